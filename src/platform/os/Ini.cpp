@@ -119,7 +119,7 @@ struct SWritePlan {
     bool m_bSectionFound = false;
     bool m_bKeyFound = false;
     size_t m_uKeyBegin = 0;        // first matching key line
-    size_t m_uInsertAt = 0;        // end of the first matching section's last entry
+    size_t m_uInsertAt = 0;        // end of the first matching section's last non-blank line
     bool m_bInsertNeedsBreak = false;
     std::string m_strEol = "\n";   // the file's own line break style
 };
@@ -145,7 +145,7 @@ SWritePlan _plan_write(const std::string& text, const std::string& section, cons
             }
             return true;
         }
-        if (inFirstSection && line.m_iType == INILINE_KEY) {
+        if (inFirstSection && !line.m_bBlank) {
             plan.m_uInsertAt = line.m_uEnd;
             plan.m_bInsertNeedsBreak = !line.m_bHasBreak;
         }

@@ -28,6 +28,7 @@ int IniReadInt(const std::string& path, const char* section, const char* key, in
 
 // Sets section/key to value, creating the file, the section or the key as needed. An existing
 // key line is replaced where it stands (other lines for the same key in that section are
-// removed); a new key goes after the last entry of its section; a new section goes at the end.
+// removed); a new key goes after the last non-blank line of its section; a new section goes at
+// the end of the file.
 // Returns an EIniResult (INI_OK on success).
 int IniWriteString(const std::string& path, const char* section, const char* key, const char* value);

@@ -33,6 +33,7 @@ void _classify(const char* b, const char* e, SIniLine& line)
         e = static_cast<const char*>(nul);
     }
     _trim_range(b, e);
+    line.m_bBlank = b == e;
     if (b == e || *b == ';' || *b == '#') {
         return;
     }

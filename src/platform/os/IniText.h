@@ -18,6 +18,7 @@ struct SIniLine {
     bool m_bHasBreak = false;  // the line ends with "\n"
     bool m_bCrLf = false;      // ... and the break is "\r\n"
     int m_iType = INILINE_OTHER;
+    bool m_bBlank = false;     // nothing but blanks (or nothing readable)
     std::string m_strName;   // section or key name, blanks trimmed, spelling as written
     std::string m_strValue;  // key lines: the value, blanks trimmed
 };
