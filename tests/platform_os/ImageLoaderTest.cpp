@@ -139,6 +139,11 @@ TEST(JpegCheck, NoStrictPrefixCountsAsComplete)
         ASSERT_FALSE(IsCompleteJpeg(bytes, n)) << "prefix of " << n << " bytes";
     }
     EXPECT_FALSE(IsCompleteJpeg(nullptr, 100));
+    // Stray bytes between two segments are skipped, as the decoder skips them.
+    ASSERT_EQ(static_cast<unsigned char>(good[3]), 0xE0);
+    const size_t app0End = 4 + ((static_cast<unsigned char>(good[4]) << 8) | static_cast<unsigned char>(good[5]));
+    const std::string stray = good.substr(0, app0End) + std::string("\x00\x13", 2) + good.substr(app0End);
+    EXPECT_TRUE(IsCompleteJpeg(reinterpret_cast<const unsigned char*>(stray.data()), stray.size()));
     // A segment length pointing past the end.
     const unsigned char lying[] = {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xFF, 0x00, 0xFF, 0xD9};
     EXPECT_FALSE(IsCompleteJpeg(lying, sizeof(lying)));

@@ -49,7 +49,8 @@ bool IsCompleteJpeg(const unsigned char* data, size_t size)
     size_t pos = 2;
     while (pos < size) {
         if (data[pos] != kMarker) {
-            return false;  // garbage where a marker must stand
+            ++pos;  // stray byte between segments: skipped, as the decoder does
+            continue;
         }
         // Fill bytes (FF FF ...) may pad between segments.
         while (pos < size && data[pos] == kMarker) {
