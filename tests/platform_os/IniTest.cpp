@@ -193,6 +193,8 @@ TEST(IniWriteEdges, FailuresReportAndLeaveTheFileAlone)
     EXPECT_EQ(IniWriteString(path, "General", "help_info", nullptr), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString(path, "General", " ", "x"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString(path, "General", "a=b", "x"), INI_BAD_ARGUMENT);
+    EXPECT_EQ(IniWriteString(path, "General", ";help_info", "x"), INI_BAD_ARGUMENT);
+    EXPECT_EQ(IniWriteString(path, "General", "[Log]", "x"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString(path, "Gen]eral", "k", "x"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString(path, "General", "help_info", "auto\n[Evil]\nk=v"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString("", "General", "help_info", "x"), INI_BAD_ARGUMENT);

@@ -23,6 +23,16 @@ bool _name_ok(const char* name, const char* forbidden)
     return !trimmed.empty() && trimmed.find_first_of(forbidden) == std::string::npos;
 }
 
+// A key that would read back as a comment or a section header cannot be written.
+bool _key_ok(const char* key)
+{
+    if (!_name_ok(key, "=\r\n")) {
+        return false;
+    }
+    const char first = IniTrim(key)[0];
+    return first != ';' && first != '#' && first != '[';
+}
+
 // Finds section/key in text. Returns INI_OK and value, or INI_NOT_FOUND.
 int _find_value(const std::string& text, const std::string& section, const std::string& key, std::string& value)
 {
@@ -231,7 +241,7 @@ int IniReadInt(const std::string& path, const char* section, const char* key, in
 
 int IniWriteString(const std::string& path, const char* section, const char* key, const char* value)
 {
-    if (path.empty() || !_name_ok(section, "[]\r\n") || !_name_ok(key, "=\r\n") || value == nullptr ||
+    if (path.empty() || !_name_ok(section, "[]\r\n") || !_key_ok(key) || value == nullptr ||
         std::strpbrk(value, "\r\n") != nullptr) {
         return INI_BAD_ARGUMENT;
     }
