@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "wire/Errors.h"
+
 // Fixed-width text fields. A field may fill its whole width without a NUL (a 16-character password, a
 // 20-character serial number), so reading one never looks beyond the field; writing one never
 // truncates unless asked to, and then only at a UTF-8 character boundary.
