@@ -105,6 +105,8 @@ bool CWnd::Create(CWnd* pParent, unsigned nID, const QRect& rc, unsigned dwStyle
     OnCreate();
     if (m_pWidget && (dwStyle & WS_VISIBLE))
         ShowWindow(SW_SHOW);
+    else if (m_pWidget)
+        m_pWidget->hide();   // a child without WS_VISIBLE stays hidden when its parent is shown
     return true;
 }
 

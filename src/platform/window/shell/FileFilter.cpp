@@ -34,11 +34,9 @@ std::vector<SFileFilter> ParseMfcFilter(const QString& strMfc)
             if (!strPattern.isEmpty())
                 patterns << strPattern;
         }
-        if (strName.isEmpty() && patterns.isEmpty())
-            break;   // the "||" that ends the list
-        if (patterns.isEmpty())
-            continue;   // a name without patterns says nothing a dialog can use
-        filters.push_back(SFileFilter{strName.isEmpty() ? patterns.join(' ') : strName, patterns});
+        if (strName.isEmpty() || patterns.isEmpty())
+            break;   // an empty part is the end of the list ("||")
+        filters.push_back(SFileFilter{strName, patterns});
     }
     return filters;
 }
