@@ -12,7 +12,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -32,11 +36,16 @@ public:
     std::function<void()> fn;
 };
 
+// Hand-off marker between posting threads and the UI thread. Qt's queue already orders the two
+// sides; this release/acquire pair states it in a form thread checkers see too.
+std::atomic<unsigned> g_uHandoff{0};
+
 // Lives on the UI thread; every post goes to this one receiver so posting order is kept.
 class CDispatcher : public QObject {
 public:
     bool event(QEvent* e) override
     {
+        (void)g_uHandoff.load(std::memory_order_acquire);
         if (e->type() != kPostedEvent)
             return QObject::event(e);
         auto* q = static_cast<CQueuedEvent*>(e);
@@ -70,6 +79,18 @@ CDispatcher* _dispatcher()
     return g_pDispatcher.data();
 }
 
+bool _post(QEvent* e)
+{
+    CDispatcher* pDisp = _dispatcher();
+    if (!pDisp) {
+        delete e;
+        return false;
+    }
+    g_uHandoff.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(pDisp, e);
+    return true;
+}
+
 } // namespace
 
 bool IsUiThread()
@@ -82,22 +103,14 @@ bool PostMessage(HWND hWnd, unsigned msg, WPARAM wParam, LPARAM lParam)
 {
     if (!IsWindow(hWnd))
         return false;
-    CDispatcher* pDisp = _dispatcher();
-    if (!pDisp)
-        return false;
-    QCoreApplication::postEvent(pDisp, new CQueuedEvent(hWnd, msg, wParam, lParam));
-    return true;
+    return _post(new CQueuedEvent(hWnd, msg, wParam, lParam));
 }
 
 bool RunOnUi(std::function<void()> fn)
 {
     if (!fn)
         return false;
-    CDispatcher* pDisp = _dispatcher();
-    if (!pDisp)
-        return false;
-    QCoreApplication::postEvent(pDisp, new CQueuedEvent(std::move(fn)));
-    return true;
+    return _post(new CQueuedEvent(std::move(fn)));
 }
 
 LRESULT SendMessage(HWND hWnd, unsigned msg, WPARAM wParam, LPARAM lParam)
@@ -108,18 +121,20 @@ LRESULT SendMessage(HWND hWnd, unsigned msg, WPARAM wParam, LPARAM lParam)
     }
     if (!IsWindow(hWnd))
         return 0;
-    CDispatcher* pDisp = _dispatcher();
-    if (!pDisp)
+    // Queued behind everything this thread posted before, then waited for.
+    auto pResult = std::make_shared<std::promise<LRESULT>>();
+    std::future<LRESULT> result = pResult->get_future();
+    const bool bQueued = RunOnUi([pResult, hWnd, msg, wParam, lParam] {
+        CWnd* pWnd = FromHandle(hWnd);
+        pResult->set_value(pWnd ? pWnd->Dispatch(msg, wParam, lParam) : 0);
+    });
+    if (!bQueued)
         return 0;
-    LRESULT lResult = 0;
-    QMetaObject::invokeMethod(
-        pDisp,
-        [&] {
-            if (CWnd* pWnd = FromHandle(hWnd))
-                lResult = pWnd->Dispatch(msg, wParam, lParam);
-        },
-        Qt::BlockingQueuedConnection);
-    return lResult;
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return 0;   // the application went away with the message still queued
+    }
 }
 
 bool WaitPumping(const std::function<bool()>& fnDone, int iPollMs, int iTimeoutMs)
@@ -132,6 +147,10 @@ bool WaitPumping(const std::function<bool()>& fnDone, int iPollMs, int iTimeoutM
             return true;
         if (iTimeoutMs >= 0 && clock.elapsed() >= iTimeoutMs)
             return false;
+        if (!IsUiThread()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(iPoll));   // nothing to pump here
+            continue;
+        }
         QEventLoop loop;
         QTimer::singleShot(iPoll, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
