@@ -153,7 +153,11 @@ void PaintTabFrame(QPainter& painter, const QRect& frame, const SkinImageRow& ro
   QColor bottom;
   QColor text;
   if (bSelected) {
-    top = Mix(kPanelAlt, QColor(255, 255, 255), eState == FaceState::Hover ? 0.10 : 0.06);
+    if (eState == FaceState::Pressed) {
+      top = Mix(kPanelAlt, QColor(0, 0, 0), 0.25);
+    } else {
+      top = Mix(kPanelAlt, QColor(255, 255, 255), eState == FaceState::Hover ? 0.10 : 0.06);
+    }
     bottom = join;
     text = eState == FaceState::Hover ? QColor(255, 255, 255) : kText;
   } else {

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cstdio>
 #include <vector>
 
@@ -40,9 +41,10 @@ int WriteContactSheet(const QString& strPath, const QString& strFilter, bool bCn
   constexpr int kPad = 12;
   constexpr int kLabel = 16;
   std::vector<Tile> tiles;
+  const QRegularExpression pattern(strFilter);
   for (const SkinImageRow& row : SkinRows()) {
     const QString strKey = QString::fromUtf8(row.m_pszFolder) + QString::fromUtf8(row.m_pszName);
-    if (!strFilter.isEmpty() && !strKey.contains(strFilter)) {
+    if (!strFilter.isEmpty() && !pattern.match(strKey).hasMatch()) {
       continue;
     }
     for (int iLanguage : {kLanguageChinese, kLanguageEnglish}) {
