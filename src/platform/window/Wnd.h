@@ -2,11 +2,14 @@
 // CWnd: a window of the layer over one QWidget. The C++ object and the on-screen window have
 // separate lives, as in the classic window system: construct, Create(...), use, DestroyWindow()
 // (or let the parent's destruction take the window along); the object may be created again.
+// OnDestroy runs once per window, while the window and its children still exist, parent before
+// children. End windows while their object is whole: a destructor only cleans up and can no
+// longer reach a derived class's OnDestroy.
 //
 // Threads: the window is used on the user-interface thread. From other threads only these are
 // safe: GetSafeHwnd, GetClientRect (a cached copy), PostMessage/SendMessage (see MessageQueue.h),
-// SetTimer/KillTimer (posted to the UI thread), and the void state setters MoveWindow, ShowWindow,
-// EnableWindow, Invalidate, SetWindowText, which are then posted to the UI thread.
+// SetTimer/KillTimer (posted to the UI thread), and the void state changes MoveWindow, ShowWindow,
+// EnableWindow, Invalidate, SetWindowText, DestroyWindow, which are then posted to the UI thread.
 
 #include "platform/window/WinDefs.h"
 
