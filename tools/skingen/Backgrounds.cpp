@@ -317,6 +317,8 @@ QImage PaintBackground(const SkinImageRow& row, int iLanguage) {
     PaintOuterBorder(painter, size);
   } else if (_starts(row.m_pszName, "add-panel-") || _starts(row.m_pszName, "modify-panel-")) {
     PaintDialogFrame(painter, size, CaptionOf(row, iLanguage));
+    PaintGroupFrame(painter, QRectF(14.5, kTitleBandHeight + 14.5, size.width() - 29.0,
+                                    size.height() - 56 - kTitleBandHeight - 28.0));
     PaintSeparator(painter, 1, size.width() - 1, size.height() - 56);
     PaintOuterBorder(painter, size);
   } else if (_starts(row.m_pszName, "modify-network-parameter-") ||

@@ -38,7 +38,8 @@ void PaintContent(QPainter& painter, const QRectF& face, const SkinImageRow& row
   const bool bIcon = row.m_eIcon != SkinIcon::None;
   if (strCaption.isEmpty()) {
     if (bIcon) {
-      const qreal dSide = std::min(face.height(), face.width()) * 0.62;
+      const bool bFlat = row.m_eKind == SkinKind::ToolButton || row.m_eKind == SkinKind::ToolButtonOn;
+      const qreal dSide = std::min(face.height(), face.width()) * (bFlat ? 0.72 : 0.62);
       QRectF box(0, 0, dSide, dSide);
       if (row.m_eIcon == SkinIcon::Search && face.width() > face.height() * 2) {
         // Filter face: the window writes its text in the middle, the glyph stays at the left.

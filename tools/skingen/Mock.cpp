@@ -75,6 +75,7 @@ class CMock {
  private:
   void DevicePage(QPainter& p, int w, int h) const;
   void PreviewPage(QPainter& p, int w, int h) const;
+  void TrackingDialog(QPainter& p, int h) const;
   void PlaybackPage(QPainter& p, int w, int h) const;
   void ListHeader(QPainter& p, int x, int y, int w, const QStringList& columns, const QList<int>& widths) const;
 
@@ -208,6 +209,49 @@ void CMock::PreviewPage(QPainter& p, int w, int h) const {
   Button(p, w - 90, h - 30, V, "wnd-max-size.jpg");
 }
 
+// The tracking parameter dialog over the left column while tracking is edited.
+void CMock::TrackingDialog(QPainter& p, int h) const {
+  const char* E = "2-preview\\4_etc\\";
+  p.drawImage(QPoint(0, 0), Load(E, N("settings-cn.jpg", "settings-en.jpg")), QRect(0, 0, 214, h));
+  const char* tabs[4] = {"基础1", "基础2", "高级1", "高级2"};
+  const char* tabsEn[4] = {"Basic1", "Basic2", "Senior1", "Senior2"};
+  for (int i = 0; i < 4; ++i) {
+    Button(p, 1 + i * 53, 26, E, i == 0 ? "53-selected.jpg" : "53-unselected.jpg", i == 2 ? 1 : 0,
+           T(tabs[i], tabsEn[i]), i == 0 ? kText : kHeading);
+  }
+  const char* B = "2-preview\\4_etc\\1_basic_1\\";
+  p.drawImage(QPoint(0, 50), Load(B, "basic1-panel.jpg"));
+  const QStringList labels = {T("视频制式", "Video"), T("波特率", "Baud"), T("协议", "Protocol"), T("地址", "Address")};
+  const QImage arrow = Load(B, "dropdown-arrow.jpg");
+  for (int i = 0; i < labels.size(); ++i) {
+    const int y = 64 + i * 28;
+    Label(p, 10, y, 70, 20, labels[i], kText);
+    p.fillRect(QRect(84, y, 120, 20), kRecess);
+    p.setPen(QColor(0x4A, 0x50, 0x5B));
+    p.drawRect(QRect(84, y, 119, 19));
+    p.drawImage(QPoint(204 - arrow.width(), y + 1), arrow);
+  }
+  Button(p, 7, 184, B, N("poscorrect-cn.jpg", "poscorrect.jpg"));
+  Button(p, 107, 184, B, N("facehight-cn.jpg", "facehight.jpg"), 3);
+  Button(p, 7, 216, B, N("debuging-cn.jpg", "debuging.jpg"));
+  Button(p, 107, 216, B, N("lecturer-cn.jpg", "lecturer.jpg"), 1);
+  Button(p, 72, 256, B, "up.jpg");
+  Button(p, 37, 291, B, "left.jpg");
+  Button(p, 72, 291, B, "ok.jpg");
+  Button(p, 107, 291, B, "right.jpg");
+  Button(p, 72, 326, B, "down.jpg");
+  for (int i = 0; i < 8; ++i) {
+    const int x = 10 + (i % 4) * 50;
+    const int y = 376 + (i / 4) * 26;
+    p.drawImage(QPoint(x, y + 2), Load(B, i % 3 == 0 ? "select-box-2.jpg" : "select-box-1.jpg"));
+    Label(p, x + 20, y, 24, 20, QString::number(i + 1), kText);
+  }
+  const int y = h - 40;
+  Button(p, 4, y, E, N("refresh-cn.jpg", "refresh-en.jpg"));
+  Button(p, 75, y, E, N("save-cn.jpg", "save-en.jpg"), 1);
+  Button(p, 146, y, E, N("exit-cn.jpg", "exit-en.jpg"));
+}
+
 void CMock::PlaybackPage(QPainter& p, int w, int h) const {
   p.drawImage(QPoint(0, 0), Load("_3_remote_playback\\", "panel.jpg").scaled(1920, 1040), QRect(0, 0, w, h));
   const QImage list = Load("_3_remote_playback\\1_device_list\\", "device-panel-en.jpg");
@@ -265,7 +309,7 @@ QImage CMock::MainWindow(int iTab) const {
   const bool bEn = En();
   Button(p, 5, 32, "", iTab == 1 ? N("devices-management-selected.jpg", "devices-management-selected-en.jpg")
                                  : N("devices-management-unselected.jpg", "devices-management-unselected-en.jpg"));
-  Button(p, bEn ? 184 : 125, 32, "", iTab == 2 ? N("main-preview-selected.jpg", "main-view-selected-en.jpg")
+  Button(p, bEn ? 184 : 125, 32, "", iTab == 2 || iTab == 4 ? N("main-preview-selected.jpg", "main-view-selected-en.jpg")
                                               : N("main-preview-unselected.jpg", "main-view-unselected-en.jpg"), iTab == 1 ? 1 : 0);
   Button(p, bEn ? 305 : 246, 32, "", iTab == 3 ? "sel_remote_playback.jpg" : "unsel_remote_playback.jpg");
   Button(p, W - 85, 32, "", "btn_help_info.jpg", 0, T("使用帮助", "Help info"));
@@ -277,8 +321,11 @@ QImage CMock::MainWindow(int iTab) const {
     QPainter pp(&page);
     if (iTab == 1) {
       DevicePage(pp, pw, ph);
-    } else if (iTab == 2) {
+    } else if (iTab == 2 || iTab == 4) {
       PreviewPage(pp, pw, ph);
+      if (iTab == 4) {
+        TrackingDialog(pp, ph);
+      }
     } else {
       PlaybackPage(pp, pw, ph);
     }
@@ -342,19 +389,21 @@ QImage CMock::NetworkDialog() const {
 
 int WriteMockups(const QString& strPath, int iLanguage, const QRect& crop, int iZoom) {
   const CMock mock(iLanguage);
-  const QImage windows[3] = {mock.MainWindow(1), mock.MainWindow(2), mock.MainWindow(3)};
+  const QImage windows[4] = {mock.MainWindow(1), mock.MainWindow(2), mock.MainWindow(3), mock.MainWindow(4)};
   const QImage boxes[3] = {mock.MessageBox(), mock.AboutBox(), mock.NetworkDialog()};
   const int iWidth = 1024 * 2 + 36;
-  const int iHeight = 734 * 2 + 36;
+  const int iHeight = 734 * 2 + 480 + 48;
   QImage sheet(iWidth, iHeight, QImage::Format_RGB32);
   sheet.fill(QColor(0x5A, 0x5E, 0x66));
   QPainter p(&sheet);
   p.drawImage(QPoint(12, 12), windows[0]);
   p.drawImage(QPoint(1024 + 24, 12), windows[1]);
   p.drawImage(QPoint(12, 734 + 24), windows[2]);
-  p.drawImage(QPoint(1024 + 24, 734 + 24), boxes[2]);
-  p.drawImage(QPoint(1024 + 24 + 10, 734 + 24 + 480 + 10), boxes[1].scaled(boxes[1].size() * 9 / 10, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  p.drawImage(QPoint(1024 + 24 + 470, 734 + 24 + 480 + 10), boxes[0].scaled(boxes[0].size() * 9 / 10, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  p.drawImage(QPoint(1024 + 24, 734 + 24), windows[3]);
+  const int y = 734 * 2 + 36;
+  p.drawImage(QPoint(12, y), boxes[2]);
+  p.drawImage(QPoint(12 + 640 + 12, y), boxes[1]);
+  p.drawImage(QPoint(12 + 640 + 12 + 481 + 12, y), boxes[0]);
   p.end();
   if (!crop.isEmpty()) {
     sheet = sheet.copy(crop);
