@@ -1,0 +1,131 @@
+// Live stream, sound, snapshot, local recording and SD-card playback. The callbacks can be registered
+// and detached already; the streams themselves are not available in this build and their calls fail
+// with SDK_ERR_NOT_SUPPORTED (logged).
+#include "Calls.h"
+#include "Library.h"
+#include "VADevEviRAV.h"
+
+using namespace vadev;
+
+static_assert(offsetof(SDK_FrameInfo, pData) == (sizeof(void*) == 4 ? 44 : 48), "frame info data pointer");
+static_assert(offsetof(SDK_FrameInfo, nLength) == (sizeof(void*) == 4 ? 48 : 56), "frame info length");
+
+namespace {
+
+int _not_available(const char* pszCall, int iLoginId)
+{
+    LibLog(LOG_INFO, "%s login %d: streams are not available in this build", pszCall, iLoginId);
+    return SDK_ERR_NOT_SUPPORTED;
+}
+
+}  // namespace
+
+extern "C" int SDK_RealPlay(int lLoginID, const SDK_PlayInfo* /*pInfo*/, int /*nReserved*/)
+{
+    return _not_available("SDK_RealPlay", lLoginID);
+}
+
+extern "C" int SDK_StopRealPlay(int lLoginID, int /*nTimeoutMs*/)
+{
+    return _not_available("SDK_StopRealPlay", lLoginID);
+}
+
+extern "C" int SDK_SetRealDataCallback(int lLoginID, SDK_DataCallback pfnData, void* pUser)
+{
+    int iResult = SDK_ERR_NO_LOGIN;
+    const auto pConnection = FindLogin(lLoginID, "SDK_SetRealDataCallback", iResult);
+    if (!pConnection) {
+        return iResult;
+    }
+    pConnection->RealDataSlot().Set(pfnData, pUser);
+    return SDK_OK;
+}
+
+extern "C" int SDK_SetForceIFrame(int lLoginID)
+{
+    return _not_available("SDK_SetForceIFrame", lLoginID);
+}
+
+extern "C" int SDK_MoveWindow(int lLoginID, int /*x*/, int /*y*/, int /*nWidth*/, int /*nHeight*/)
+{
+    return _not_available("SDK_MoveWindow", lLoginID);
+}
+
+extern "C" int SDK_OpenSound(int lLoginID)
+{
+    return _not_available("SDK_OpenSound", lLoginID);
+}
+
+extern "C" int SDK_CloseSound(int lLoginID)
+{
+    return _not_available("SDK_CloseSound", lLoginID);
+}
+
+extern "C" int SDK_OpenClientSpeaker(int lLoginID)
+{
+    return _not_available("SDK_OpenClientSpeaker", lLoginID);
+}
+
+extern "C" int SDK_CloseClientSpeaker(void)
+{
+    return _not_available("SDK_CloseClientSpeaker", 0);
+}
+
+extern "C" int SDK_IsPlayingSound(int lLoginID, int* pbPlaying)
+{
+    if (pbPlaying != nullptr) {
+        *pbPlaying = 0;
+    }
+    return _not_available("SDK_IsPlayingSound", lLoginID);
+}
+
+extern "C" int SDK_GetSnapShot(int lLoginID, const char* /*pszPath*/)
+{
+    return _not_available("SDK_GetSnapShot", lLoginID);
+}
+
+extern "C" int SDK_RecordMP4(int lLoginID, const char* /*pszPath*/)
+{
+    return _not_available("SDK_RecordMP4", lLoginID);
+}
+
+extern "C" int SDK_StopRecordMP4(int lLoginID)
+{
+    return _not_available("SDK_StopRecordMP4", lLoginID);
+}
+
+extern "C" int SDK_SetPlaybackCallback(int lLoginID, SDK_DataCallback pfnData, void* pUser)
+{
+    int iResult = SDK_ERR_NO_LOGIN;
+    const auto pConnection = FindLogin(lLoginID, "SDK_SetPlaybackCallback", iResult);
+    if (!pConnection) {
+        return iResult;
+    }
+    pConnection->PlaybackSlot().Set(pfnData, pUser);
+    return SDK_OK;
+}
+
+extern "C" int SDK_StartPlayback(int lLoginID, const PlaybackTime* /*pStart*/, const PlaybackTime* /*pEnd*/)
+{
+    return _not_available("SDK_StartPlayback", lLoginID);
+}
+
+extern "C" int SDK_PausePlayback(int lLoginID, unsigned char /*byPause*/)
+{
+    return _not_available("SDK_PausePlayback", lLoginID);
+}
+
+extern "C" int SDK_SetPlaybackSpeed(int lLoginID, int /*iSpeed*/)
+{
+    return _not_available("SDK_SetPlaybackSpeed", lLoginID);
+}
+
+extern "C" int SDK_SeekPlayback(int lLoginID, const PlaybackTime* /*pTime*/)
+{
+    return _not_available("SDK_SeekPlayback", lLoginID);
+}
+
+extern "C" int SDK_StopPlayback(int lLoginID)
+{
+    return _not_available("SDK_StopPlayback", lLoginID);
+}

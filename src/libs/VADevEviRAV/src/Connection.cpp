@@ -1,0 +1,459 @@
+#include "Connection.h"
+
+#include <asio/bind_executor.hpp>
+#include <asio/error.hpp>
+#include <asio/post.hpp>
+#include <asio/write.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "LibLog.h"
+#include "wire/Messages.h"
+#include "wire/Payloads.h"
+#include "wire/ResultCodes.h"
+
+namespace vadev {
+
+namespace {
+
+// A camera that stops reading while we keep queueing is as good as gone.
+constexpr size_t kMaxQueuedBytes = 16u * 1024u * 1024u;
+// How long a logout waits for its LOGOUT frame to leave before the socket is closed anyway.
+constexpr auto kLogoutFlush = std::chrono::milliseconds(500);
+
+bool _is_quiet_answer(uint16_t uType)
+{
+    return uType == wire::MSG_KEEPALIVE || uType == wire::MSG_LOGOUT;
+}
+
+}  // namespace
+
+const char* StateName(CConnection::State eState)
+{
+    switch (eState) {
+    case CConnection::State::kNew: return "new";
+    case CConnection::State::kConnecting: return "connecting";
+    case CConnection::State::kLoggingIn: return "logging in";
+    case CConnection::State::kActive: return "active";
+    case CConnection::State::kBroken: return "broken";
+    case CConnection::State::kClosed: return "closed";
+    }
+    return "?";
+}
+
+CConnection::CConnection(asio::io_context& io, std::string strIp, uint16_t wPort, int iChannel)
+    : m_strIp(std::move(strIp)),
+      m_wPort(wPort),
+      m_iChannel(iChannel),
+      m_strand(asio::make_strand(io)),
+      m_socket(m_strand),
+      m_timerKeepAlive(m_strand),
+      m_timerClose(m_strand)
+{
+}
+
+CConnection::~CConnection() = default;
+
+wire::Nonce CConnection::LoginNonce() const
+{
+    std::lock_guard<std::mutex> lock(m_nonceLock);
+    return m_nonce;
+}
+
+bool CConnection::TryStartJob()
+{
+    bool bExpected = false;
+    return m_bJobRunning.compare_exchange_strong(bExpected, true);
+}
+
+void CConnection::EndJob()
+{
+    m_bJobRunning.store(false);
+}
+
+// ---- Login steps
+
+int CConnection::Connect(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline)
+{
+    auto pWaiter = std::make_shared<CWaiter>(0);
+    m_eState.store(State::kConnecting);
+    auto self = shared_from_this();
+    asio::post(m_strand, [self, pWaiter, endpoint] {
+        self->m_socket.async_connect(endpoint, [self, pWaiter](const std::error_code& ec) {
+            if (self->m_eState.load() != State::kConnecting) {
+                pWaiter->Complete(SDK_ERR_TIMEOUT, wire::CFrame{});
+                return;
+            }
+            if (ec) {
+                LibLog(LOG_INFO, "connect %s:%u failed: %s", self->m_strIp.c_str(), self->m_wPort,
+                       ec.message().c_str());
+                pWaiter->Complete(SDK_ERR_CONNECT, wire::CFrame{});
+                return;
+            }
+            std::error_code ignored;
+            self->m_socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+            self->m_eState.store(State::kLoggingIn);
+            self->m_tLastHeard = Clock::now();
+            self->_start_read();
+            pWaiter->Complete(0, wire::CFrame{});
+        });
+    });
+    if (!pWaiter->WaitUntil(deadline)) {
+        LibLog(LOG_INFO, "connect %s:%u: no connection within the time-out", m_strIp.c_str(), m_wPort);
+        return SDK_ERR_TIMEOUT;
+    }
+    return pWaiter->Result();
+}
+
+int CConnection::Call(uint16_t uType, const std::vector<uint8_t>& vecPayload, Clock::time_point deadline,
+                      wire::CFrame& answer)
+{
+    const State eState = m_eState.load();
+    if (eState == State::kClosed) {
+        return SDK_ERR_NO_LOGIN;
+    }
+    if (eState == State::kBroken) {
+        return SDK_ERR_CONN_BROKEN;
+    }
+    auto pWaiter = std::make_shared<CWaiter>(uType);
+    const uint32_t uId = m_pending.Add(pWaiter);
+    if (uId == 0) {
+        return m_eState.load() == State::kClosed ? SDK_ERR_NO_LOGIN : SDK_ERR_CONN_BROKEN;
+    }
+    std::vector<uint8_t> vecBytes;
+    if (wire::EncodeFrame(wire::MakeRequestHeader(uType, uId), vecPayload.data(), vecPayload.size(), vecBytes) !=
+        wire::WIRE_OK) {
+        m_pending.Remove(uId);
+        return SDK_ERR_ARGUMENT;
+    }
+    if (LogEnabled(LOG_TRACE)) {
+        LibLog(LOG_TRACE, "login %d: -> %s #%u (%zu bytes)", LoginId(), wire::MessageName(uType), uId,
+               vecPayload.size());
+    }
+    auto self = shared_from_this();
+    asio::post(m_strand, [self, vecBytes = std::move(vecBytes)]() mutable { self->_queue(std::move(vecBytes)); });
+
+    if (!pWaiter->WaitUntil(deadline)) {
+        m_pending.Remove(uId);
+        LibLog(LOG_INFO, "login %d %s:%u: %s #%u got no answer within the time-out", LoginId(), m_strIp.c_str(),
+               m_wPort, wire::MessageName(uType), uId);
+        return SDK_ERR_TIMEOUT;
+    }
+    const int iResult = pWaiter->Result();
+    if (iResult == 0) {
+        answer = pWaiter->TakeFrame();
+    }
+    return iResult;
+}
+
+bool CConnection::Activate(int iLoginId, const wire::Nonce& nonce, uint32_t uKeepAliveMs, uint32_t uLossMs,
+                           BrokenHandler onBroken)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_nonceLock);
+        m_nonce = nonce;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        if (m_eState.load() != State::kLoggingIn) {
+            return false;
+        }
+        m_iLoginId.store(iLoginId);
+        m_onBroken = std::move(onBroken);
+        m_eState.store(State::kActive);
+    }
+    auto self = shared_from_this();
+    asio::post(m_strand, [self, uKeepAliveMs, uLossMs] {
+        self->m_uKeepAliveMs = uKeepAliveMs;
+        self->m_uLossMs = uLossMs;
+        self->m_tLastHeard = Clock::now();
+        self->_arm_keepalive();
+    });
+    return true;
+}
+
+void CConnection::Close(bool bSayLogout)
+{
+    State eWas = State::kClosed;
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        eWas = m_eState.load();
+        m_eState.store(State::kClosed);
+    }
+    m_pending.FailAll(SDK_ERR_NO_LOGIN);
+    const bool bSay = bSayLogout && eWas == State::kActive;
+    auto self = shared_from_this();
+    asio::post(m_strand, [self, bSay] {
+        if (!self->m_socket.is_open()) {
+            return;
+        }
+        if (!bSay) {
+            self->_shutdown_io();
+            return;
+        }
+        self->_close_after_logout();
+    });
+}
+
+// ---- Strand
+
+void CConnection::_close_after_logout()
+{
+    std::vector<uint8_t> vecBytes;
+    wire::EncodeFrame(wire::MakeRequestHeader(wire::MSG_LOGOUT, m_pending.NextId()), nullptr, 0, vecBytes);
+    m_timerKeepAlive.cancel();
+    m_bCloseAfterWrite = true;
+    _queue(std::move(vecBytes));
+    auto self = shared_from_this();
+    m_timerClose.expires_after(kLogoutFlush);
+    m_timerClose.async_wait([self](const std::error_code& ec) {
+        if (!ec) {
+            self->_shutdown_io();
+        }
+    });
+}
+
+void CConnection::_start_read()
+{
+    auto self = shared_from_this();
+    m_socket.async_read_some(asio::buffer(m_abyRead),
+                             [self](const std::error_code& ec, size_t nBytes) { self->_on_read(ec, nBytes); });
+}
+
+void CConnection::_on_read(const std::error_code& ec, size_t nBytes)
+{
+    if (ec) {
+        if (m_eState.load() == State::kClosed) {
+            _shutdown_io();
+            return;
+        }
+        if (ec == asio::error::eof) {
+            _break("closed by the camera");
+        } else {
+            const std::string strWhy = "read failed: " + ec.message();
+            _break(strWhy.c_str());
+        }
+        return;
+    }
+    m_tLastHeard = Clock::now();
+    const int iWire = m_reader.FeedAll(m_abyRead.data(), nBytes, [this](wire::CFrame&& frame) {
+        _on_frame(std::move(frame));
+    });
+    if (iWire != wire::WIRE_OK) {
+        LibLog(LOG_WARN, "login %d %s:%u: the camera sent bytes that are not frames (%s); dropping the connection",
+               LoginId(), m_strIp.c_str(), m_wPort, wire::WireErrorText(iWire));
+        _break("garbage from the camera");
+        return;
+    }
+    const State eState = m_eState.load();
+    if ((eState == State::kActive || eState == State::kLoggingIn) && m_socket.is_open()) {
+        _start_read();
+    }
+}
+
+void CConnection::_on_frame(wire::CFrame&& frame)
+{
+    const State eState = m_eState.load();
+    if (eState != State::kActive && eState != State::kLoggingIn) {
+        return;
+    }
+    if (frame.stHeader.IsAnswer()) {
+        _on_answer(std::move(frame));
+    } else if (frame.stHeader.IsPush()) {
+        _on_push(std::move(frame));
+    } else {
+        LibLog(LOG_DETAIL, "login %d: the camera sent a request (%s), ignored", LoginId(),
+               wire::MessageName(frame.stHeader.uType));
+    }
+}
+
+void CConnection::_on_answer(wire::CFrame&& frame)
+{
+    const wire::CFrameHeader& h = frame.stHeader;
+    std::shared_ptr<CWaiter> pWaiter = m_pending.Take(h.uRequestId);
+    if (!pWaiter) {
+        if (!_is_quiet_answer(h.uType)) {
+            LibLog(LOG_DETAIL, "login %d: answer %s #%u came after its time-out or was never asked for; dropped",
+                   LoginId(), wire::MessageName(h.uType), h.uRequestId);
+        }
+        return;
+    }
+    if (LogEnabled(LOG_TRACE)) {
+        LibLog(LOG_TRACE, "login %d: <- %s #%u result %d (%u bytes)", LoginId(), wire::MessageName(h.uType),
+               h.uRequestId, h.iResult, h.uPayloadSize);
+    }
+    if (h.uType != pWaiter->Type()) {
+        LibLog(LOG_WARN, "login %d: answer #%u is a %s, the request was a %s; refused", LoginId(), h.uRequestId,
+               wire::MessageName(h.uType), wire::MessageName(pWaiter->Type()));
+        pWaiter->Complete(SDK_ERR_BAD_ANSWER, wire::CFrame{});
+        return;
+    }
+    if (h.iResult > 0) {
+        LibLog(LOG_WARN, "login %d: answer %s carries result %d, not a result code; refused", LoginId(),
+               wire::MessageName(h.uType), h.iResult);
+        pWaiter->Complete(SDK_ERR_BAD_ANSWER, wire::CFrame{});
+        return;
+    }
+    if (h.iResult < 0) {
+        pWaiter->Complete(h.iResult, wire::CFrame{});
+        return;
+    }
+    const int iCheck = wire::CheckFramePayload(frame);
+    if (iCheck != wire::WIRE_OK) {
+        LibLog(LOG_WARN, "login %d: answer %s (%u bytes) does not decode: %s", LoginId(), wire::MessageName(h.uType),
+               h.uPayloadSize, wire::WireErrorText(iCheck));
+        pWaiter->Complete(SDK_ERR_BAD_ANSWER, wire::CFrame{});
+        return;
+    }
+    pWaiter->Complete(0, std::move(frame));
+}
+
+void CConnection::_on_push(wire::CFrame&& frame)
+{
+    const uint16_t uType = frame.stHeader.uType;
+    const int iCheck = wire::CheckFramePayload(frame);
+    if (iCheck != wire::WIRE_OK) {
+        LibLog(LOG_WARN, "login %d: push %s (%u bytes) does not decode: %s; ignored", LoginId(),
+               wire::MessageName(uType), frame.stHeader.uPayloadSize, wire::WireErrorText(iCheck));
+        return;
+    }
+    switch (uType) {
+    case wire::MSG_UPGRADE_PROGRESS:
+        _on_upgrade_progress(frame);
+        break;
+    case wire::MSG_LIVE_VIDEO_FRAME:
+    case wire::MSG_LIVE_AUDIO_FRAME:
+    case wire::MSG_PLAYBACK_FRAME:
+    case wire::MSG_PLAYBACK_END:
+        // No stream is started on a login yet; frames that arrive anyway are dropped here.
+        LibLog(LOG_TRACE, "login %d: %s without a stream, dropped", LoginId(), wire::MessageName(uType));
+        break;
+    default:
+        LibLog(LOG_DETAIL, "login %d: unexpected push %s, ignored", LoginId(), wire::MessageName(uType));
+        break;
+    }
+}
+
+void CConnection::_on_upgrade_progress(const wire::CFrame& frame)
+{
+    UpgradeProgress stProgress{};
+    if (wire::DecodePayload(frame.vecPayload.data(), frame.vecPayload.size(), stProgress) != wire::WIRE_OK) {
+        return;
+    }
+    char szText[sizeof(stProgress.szText) + 1] = {};
+    std::memcpy(szText, stProgress.szText, sizeof(stProgress.szText));
+    LibLog(LOG_INFO, "login %d: upgrade progress %d", LoginId(), stProgress.iCode);
+    m_slotUpgrade.Invoke(LoginId(), static_cast<int>(stProgress.iCode), static_cast<const char*>(szText));
+}
+
+void CConnection::_queue(std::vector<uint8_t>&& vecBytes)
+{
+    if (!m_socket.is_open()) {
+        return;
+    }
+    if (m_vecOut.size() + vecBytes.size() > kMaxQueuedBytes) {
+        _break("the camera does not take what we send");
+        return;
+    }
+    if (m_vecOut.empty()) {
+        m_vecOut = std::move(vecBytes);
+    } else {
+        m_vecOut.insert(m_vecOut.end(), vecBytes.begin(), vecBytes.end());
+    }
+    if (!m_bWriting) {
+        _start_write();
+    }
+}
+
+void CConnection::_start_write()
+{
+    m_bWriting = true;
+    m_vecFlight.swap(m_vecOut);
+    m_vecOut.clear();
+    auto self = shared_from_this();
+    asio::async_write(m_socket, asio::buffer(m_vecFlight),
+                      [self](const std::error_code& ec, size_t /*nBytes*/) { self->_on_written(ec); });
+}
+
+void CConnection::_on_written(const std::error_code& ec)
+{
+    m_bWriting = false;
+    m_vecFlight.clear();
+    if (ec) {
+        if (m_eState.load() == State::kClosed) {
+            _shutdown_io();
+        } else {
+            const std::string strWhy = "write failed: " + ec.message();
+            _break(strWhy.c_str());
+        }
+        return;
+    }
+    if (!m_vecOut.empty()) {
+        _start_write();
+    } else if (m_bCloseAfterWrite) {
+        _shutdown_io();
+    }
+}
+
+void CConnection::_arm_keepalive()
+{
+    auto self = shared_from_this();
+    m_timerKeepAlive.expires_after(std::chrono::milliseconds(m_uKeepAliveMs));
+    m_timerKeepAlive.async_wait([self](const std::error_code& ec) {
+        if (!ec && self->m_eState.load() == State::kActive) {
+            self->_on_keepalive();
+        }
+    });
+}
+
+void CConnection::_on_keepalive()
+{
+    const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_tLastHeard);
+    if (silence.count() > static_cast<long long>(m_uLossMs)) {
+        const std::string strWhy = "nothing heard for " + std::to_string(silence.count()) + " ms";
+        _break(strWhy.c_str());
+        return;
+    }
+    std::vector<uint8_t> vecBytes;
+    wire::EncodeFrame(wire::MakeRequestHeader(wire::MSG_KEEPALIVE, m_pending.NextId()), nullptr, 0, vecBytes);
+    _queue(std::move(vecBytes));
+    _arm_keepalive();
+}
+
+void CConnection::_break(const char* pszWhy)
+{
+    State eWas = State::kNew;
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        eWas = m_eState.load();
+        if (eWas == State::kBroken || eWas == State::kClosed) {
+            return;
+        }
+        m_eState.store(State::kBroken);
+    }
+    _shutdown_io();
+    m_pending.FailAll(SDK_ERR_CONN_BROKEN);
+    const int iLevel = eWas == State::kActive ? LOG_WARN : LOG_INFO;
+    LibLog(iLevel, "login %d %s:%u channel %d broken while %s: %s", LoginId(), m_strIp.c_str(), m_wPort, m_iChannel,
+           StateName(eWas), pszWhy);
+    if (eWas == State::kActive && m_onBroken) {
+        m_onBroken(shared_from_this());
+    }
+}
+
+void CConnection::_shutdown_io()
+{
+    std::error_code ignored;
+    m_timerKeepAlive.cancel();
+    m_timerClose.cancel();
+    if (m_socket.is_open()) {
+        m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        m_socket.close(ignored);
+    }
+    m_vecOut.clear();
+    m_bCloseAfterWrite = false;
+}
+
+}  // namespace vadev

@@ -1,0 +1,132 @@
+#pragma once
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/strand.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CallbackSlot.h"
+#include "PendingCalls.h"
+#include "VADevEviRAV.h"
+#include "wire/FrameReader.h"
+#include "wire/Login.h"
+
+// One login's TCP connection to a camera. Socket, reader, write queue and timers live on the
+// connection's strand; caller threads send requests through Call, which multiplexes them by request
+// id and waits for the matching answer. Once the login is active the connection sends keep-alives and
+// treats silence past the loss period, a read or write error, the peer closing or resetting, or bytes
+// that do not frame as a break: every waiting call fails with SDK_ERR_CONN_BROKEN and the break is
+// reported once through the broken handler. A close on the caller's request reports nothing.
+namespace vadev {
+
+class CConnection : public std::enable_shared_from_this<CConnection> {
+public:
+    enum class State : int { kNew, kConnecting, kLoggingIn, kActive, kBroken, kClosed };
+    using BrokenHandler = std::function<void(const std::shared_ptr<CConnection>&)>;
+
+    CConnection(asio::io_context& io, std::string strIp, uint16_t wPort, int iChannel);
+    ~CConnection();
+    CConnection(const CConnection&) = delete;
+    CConnection& operator=(const CConnection&) = delete;
+
+    // ---- Login steps, on the caller's thread
+    // 0, SDK_ERR_CONNECT (refused, unreachable) or SDK_ERR_TIMEOUT.
+    int Connect(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline);
+    // Sends a request and waits for its answer until the deadline. 0 with the answer frame (result 0,
+    // payload checked against the message table), or the camera's negative result, SDK_ERR_TIMEOUT,
+    // SDK_ERR_CONN_BROKEN, SDK_ERR_NO_LOGIN (logged out meanwhile) or SDK_ERR_BAD_ANSWER.
+    int Call(uint16_t uType, const std::vector<uint8_t>& vecPayload, Clock::time_point deadline,
+             wire::CFrame& answer);
+    // Makes the login active under its id: breaks are reported from now on and keep-alives run.
+    // False when the connection broke meanwhile.
+    bool Activate(int iLoginId, const wire::Nonce& nonce, uint32_t uKeepAliveMs, uint32_t uLossMs,
+                  BrokenHandler onBroken);
+    // Ends the connection on the caller's request (logout, failed login): waiting calls fail with
+    // SDK_ERR_NO_LOGIN, LOGOUT is said when asked and possible, nothing is reported.
+    void Close(bool bSayLogout);
+
+    // ---- State
+    bool IsAlive() const { return m_eState.load() == State::kActive; }
+    State GetState() const { return m_eState.load(); }
+    int LoginId() const { return m_iLoginId.load(); }
+    const std::string& Ip() const { return m_strIp; }
+    uint16_t Port() const { return m_wPort; }
+    int Channel() const { return m_iChannel; }
+    wire::Nonce LoginNonce() const;
+
+    // Set under the notifier's lock once the caller logged out: no disconnect report after that.
+    std::atomic<bool> m_bLoggedOut{false};
+
+    // ---- Callbacks registered on this login
+    CCallbackSlot<SDK_DataCallback>& RealDataSlot() { return m_slotRealData; }
+    CCallbackSlot<SDK_DataCallback>& PlaybackSlot() { return m_slotPlayback; }
+    CCallbackSlot<SDK_UpgradeCallback>& UpgradeSlot() { return m_slotUpgrade; }
+    // A background job on this login (the firmware transfer); false when one runs already.
+    bool TryStartJob();
+    void EndJob();
+    bool JobCancelled() const { return m_eState.load() != State::kActive; }
+
+private:
+    // On the strand
+    void _start_read();
+    void _on_read(const std::error_code& ec, size_t nBytes);
+    void _on_frame(wire::CFrame&& frame);
+    void _on_answer(wire::CFrame&& frame);
+    void _on_push(wire::CFrame&& frame);
+    void _on_upgrade_progress(const wire::CFrame& frame);
+    void _queue(std::vector<uint8_t>&& vecBytes);
+    void _start_write();
+    void _on_written(const std::error_code& ec);
+    void _arm_keepalive();
+    void _on_keepalive();
+    void _break(const char* pszWhy);
+    void _shutdown_io();
+    void _close_after_logout();
+
+    const std::string m_strIp;
+    const uint16_t m_wPort;
+    const int m_iChannel;
+
+    asio::strand<asio::io_context::executor_type> m_strand;
+    asio::ip::tcp::socket m_socket;
+    asio::steady_timer m_timerKeepAlive;
+    asio::steady_timer m_timerClose;
+
+    std::mutex m_stateLock;  // guards the transitions to kActive, kBroken and kClosed
+    std::atomic<State> m_eState{State::kNew};
+    std::atomic<int> m_iLoginId{0};
+    mutable std::mutex m_nonceLock;
+    wire::Nonce m_nonce{};
+    BrokenHandler m_onBroken;  // set once, before the login becomes active
+
+    CPendingCalls m_pending;
+
+    // Strand-only state
+    wire::CFrameReader m_reader;
+    std::array<uint8_t, 64 * 1024> m_abyRead{};
+    std::vector<uint8_t> m_vecOut;     // frames queued behind the write in flight
+    std::vector<uint8_t> m_vecFlight;  // bytes of the write in flight
+    bool m_bWriting = false;
+    bool m_bCloseAfterWrite = false;
+    Clock::time_point m_tLastHeard{};
+    uint32_t m_uKeepAliveMs = 0;
+    uint32_t m_uLossMs = 0;
+
+    std::atomic<bool> m_bJobRunning{false};
+
+    CCallbackSlot<SDK_DataCallback> m_slotRealData;
+    CCallbackSlot<SDK_DataCallback> m_slotPlayback;
+    CCallbackSlot<SDK_UpgradeCallback> m_slotUpgrade;
+};
+
+const char* StateName(CConnection::State eState);
+
+}  // namespace vadev

@@ -1,0 +1,149 @@
+#include "Login.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Calls.h"
+#include "Library.h"
+#include "wire/Constants.h"
+#include "wire/Messages.h"
+#include "wire/ResultCodes.h"
+
+namespace vadev {
+
+namespace {
+
+constexpr size_t kIpField = 16;
+constexpr uint32_t kMinKeepAliveMs = 50;
+constexpr uint32_t kMaxKeepAliveMs = 60000;
+constexpr uint32_t kMaxLossMs = 300000;
+
+// What a failed handshake step returns: never 0; an answer that was not understood counts as a
+// broken connection (the connection is dropped).
+int _login_failure(int iResult)
+{
+    if (iResult >= 0 || iResult == SDK_ERR_BAD_ANSWER || iResult == SDK_ERR_NO_LOGIN) {
+        return SDK_ERR_CONN_BROKEN;
+    }
+    return iResult;
+}
+
+struct CHandshake {
+    std::shared_ptr<CConnection> pConnection;
+    Clock::time_point deadline;
+    std::string strUser;
+    std::string strPassword;
+    int iChannel = 0;
+    wire::Nonce nonce{};
+    wire::LoginAccepted accepted;
+};
+
+// HELLO (user, channel) -> nonce, then PROOF -> accepted. 0 or the failure.
+int _handshake(CHandshake& hs)
+{
+    std::vector<uint8_t> vecPayload;
+    wire::LoginHello hello;
+    hello.strUser = hs.strUser;
+    hello.iChannel = hs.iChannel;
+    if (wire::EncodePayload(hello, vecPayload) != wire::WIRE_OK) {
+        return SDK_ERR_ARGUMENT;
+    }
+    wire::CFrame answer;
+    int iResult = hs.pConnection->Call(wire::MSG_LOGIN_HELLO, vecPayload, hs.deadline, answer);
+    if (iResult != 0) {
+        return iResult;
+    }
+    wire::LoginChallenge challenge;
+    if (wire::DecodePayload(answer.vecPayload.data(), answer.vecPayload.size(), challenge) != wire::WIRE_OK) {
+        return SDK_ERR_BAD_ANSWER;
+    }
+    hs.nonce = challenge.abyNonce;
+
+    wire::LoginProof proof;
+    if (wire::ComputeLoginProof(hs.strPassword, hs.nonce, hs.strUser, hs.iChannel, proof.abyProof) != wire::WIRE_OK) {
+        return SDK_ERR_ARGUMENT;
+    }
+    vecPayload.clear();
+    wire::EncodePayload(proof, vecPayload);
+    iResult = hs.pConnection->Call(wire::MSG_LOGIN_PROOF, vecPayload, hs.deadline, answer);
+    if (iResult != 0) {
+        return iResult;
+    }
+    if (wire::DecodePayload(answer.vecPayload.data(), answer.vecPayload.size(), hs.accepted) != wire::WIRE_OK) {
+        return SDK_ERR_BAD_ANSWER;
+    }
+    return 0;
+}
+
+int _refuse(const char* pszIp, int nPort, int nChannel, const char* pszWhy, int iResult)
+{
+    LibLog(LOG_WARN, "login %s:%d channel %d refused: %s", pszIp, nPort, nChannel, pszWhy);
+    return iResult;
+}
+
+}  // namespace
+
+int LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* pszPassword, int nChannel,
+                int nTimeoutMs)
+{
+    const Clock::time_point deadline = DeadlineAfter(nTimeoutMs);
+    const std::string strIp = FieldText(pszIp, kIpField);
+    if (pszIp == nullptr || strIp.size() >= kIpField) {
+        return _refuse(strIp.c_str(), nPort, nChannel, "no dotted IPv4 address", SDK_ERR_CONNECT);
+    }
+    std::error_code ec;
+    const asio::ip::address_v4 address = asio::ip::make_address_v4(strIp, ec);
+    if (ec) {
+        return _refuse(strIp.c_str(), nPort, nChannel, "no dotted IPv4 address", SDK_ERR_CONNECT);
+    }
+    if (nPort <= 0 || nPort > 65535) {
+        return _refuse(strIp.c_str(), nPort, nChannel, "port outside 1..65535", SDK_ERR_CONNECT);
+    }
+    if (nChannel < 0 || nChannel > wire::kMaxChannel) {
+        return _refuse(strIp.c_str(), nPort, nChannel, "channel outside 0..5", wire::RESULT_BAD_CHANNEL);
+    }
+    if (pszUser == nullptr || pszPassword == nullptr) {
+        return _refuse(strIp.c_str(), nPort, nChannel, "null user or password", SDK_ERR_ARGUMENT);
+    }
+
+    CLibrary& lib = CLibrary::Get();
+    CHandshake hs;
+    hs.pConnection = std::make_shared<CConnection>(lib.Io().Context(), strIp, static_cast<uint16_t>(nPort), nChannel);
+    hs.deadline = deadline;
+    hs.strUser = FieldText(pszUser, wire::kMaxUserBytes);
+    hs.strPassword = FieldText(pszPassword, wire::kMaxPasswordBytes);
+    hs.iChannel = nChannel;
+
+    int iResult = hs.pConnection->Connect(asio::ip::tcp::endpoint(address, static_cast<uint16_t>(nPort)), deadline);
+    if (iResult == 0) {
+        iResult = _handshake(hs);
+    }
+    if (iResult != 0) {
+        hs.pConnection->Close(false);
+        iResult = iResult == SDK_ERR_CONNECT || iResult == SDK_ERR_TIMEOUT ? iResult : _login_failure(iResult);
+        LibLog(LOG_INFO, "login %s:%d channel %d user '%s' failed: %d (%s)", strIp.c_str(), nPort, nChannel,
+               hs.strUser.c_str(), iResult, wire::ResultText(iResult));
+        return iResult;
+    }
+
+    const uint32_t uKeepAliveMs = std::clamp(hs.accepted.uKeepAliveMs, kMinKeepAliveMs, kMaxKeepAliveMs);
+    const uint32_t uLossMs = std::clamp(hs.accepted.uLossMs, uKeepAliveMs, kMaxLossMs);
+    const int iLoginId = lib.Logins().NewLoginId();
+    lib.Logins().Add(iLoginId, hs.pConnection);
+    const bool bActive = hs.pConnection->Activate(iLoginId, hs.nonce, uKeepAliveMs, uLossMs,
+                                                  [](const std::shared_ptr<CConnection>& p) {
+                                                      CLibrary::Get().Notifier().Report(p);
+                                                  });
+    if (!bActive) {
+        lib.Logins().Remove(iLoginId);
+        hs.pConnection->Close(false);
+        LibLog(LOG_INFO, "login %s:%d channel %d broke right after it was accepted", strIp.c_str(), nPort, nChannel);
+        return SDK_ERR_CONN_BROKEN;
+    }
+    LibLog(LOG_INFO, "login %d %s:%d channel %d user '%s' (keep-alive %u ms, loss after %u ms)", iLoginId,
+           strIp.c_str(), nPort, nChannel, hs.strUser.c_str(), uKeepAliveMs, uLossMs);
+    return iLoginId;
+}
+
+}  // namespace vadev

@@ -1,0 +1,66 @@
+#include "LoginTable.h"
+
+#include <utility>
+
+namespace vadev {
+
+int CLoginTable::NewLoginId()
+{
+    return m_iLastLoginId.fetch_add(1) + 1;
+}
+
+int CLoginTable::NewPlayHandle()
+{
+    return m_iLastPlayHandle.fetch_add(1) + 1;
+}
+
+void CLoginTable::Add(int iLoginId, std::shared_ptr<CConnection> pConnection)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_mapLogins[iLoginId] = std::move(pConnection);
+}
+
+std::shared_ptr<CConnection> CLoginTable::Find(int iLoginId) const
+{
+    if (iLoginId <= 0) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_mapLogins.find(iLoginId);
+    return it == m_mapLogins.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CConnection> CLoginTable::Remove(int iLoginId)
+{
+    if (iLoginId <= 0) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_mapLogins.find(iLoginId);
+    if (it == m_mapLogins.end()) {
+        return nullptr;
+    }
+    std::shared_ptr<CConnection> p = std::move(it->second);
+    m_mapLogins.erase(it);
+    return p;
+}
+
+std::vector<std::shared_ptr<CConnection>> CLoginTable::RemoveAll()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<std::shared_ptr<CConnection>> vec;
+    vec.reserve(m_mapLogins.size());
+    for (auto& entry : m_mapLogins) {
+        vec.push_back(std::move(entry.second));
+    }
+    m_mapLogins.clear();
+    return vec;
+}
+
+size_t CLoginTable::Count() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_mapLogins.size();
+}
+
+}  // namespace vadev
