@@ -1,0 +1,229 @@
+// Logging in and out: the accepted login and its identity reads, every way a login fails, time-outs,
+// full-width passwords, and login ids.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "TestSupport.h"
+#include "wire/Messages.h"
+#include "wire/Payloads.h"
+#include "wire/ResultCodes.h"
+
+using namespace camtest;
+
+TEST(CameraLogin, AcceptedLoginReadsIdentityAndLogsOut)
+{
+    CFakeCamera camera;
+    const int iLogin = LoginTo(camera);
+    ASSERT_GT(iLogin, 0);
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
+    EXPECT_EQ(camera.Logins(), 1);
+
+    int iId = 0;
+    int iType = 0;
+    EXPECT_GT(SDK_GetCameraID(iLogin, &iId), 0);
+    EXPECT_EQ(iId, CFakeCamera::kCameraId);
+    EXPECT_GT(SDK_GetCameraType(iLogin, &iType), 0);
+    EXPECT_EQ(iType, CFakeCamera::kCameraType);
+
+    char szName[SDK_CAMERA_NAME_SIZE];
+    char szSerial[SDK_CAMERA_SN_SIZE];
+    char szModel[SDK_CAMERA_MODEL_SIZE];
+    char szVersion[SDK_IMAGE_VERSION_SIZE];
+    char szIsp[SDK_ISP_VERSION_SIZE];
+    EXPECT_GT(SDK_GetCameraName(iLogin, szName), 0);
+    EXPECT_STREQ(szName, CFakeCamera::kName);
+    EXPECT_GT(SDK_GetCameraSN(iLogin, szSerial), 0);
+    EXPECT_STREQ(szSerial, CFakeCamera::kSerial);
+    EXPECT_GT(SDK_GetCameraType_Ex(iLogin, szModel), 0);
+    EXPECT_STREQ(szModel, CFakeCamera::kModel);
+    EXPECT_GT(SDK_GetDeviceCurrentImageVersion(iLogin, szVersion), 0);
+    EXPECT_STREQ(szVersion, CFakeCamera::kVersion);
+    EXPECT_GT(SDK_GetCameraISPVersionInfo(iLogin, szIsp), 0);
+    EXPECT_STREQ(szIsp, CFakeCamera::kIspVersion);
+
+    unsigned char abyFlags[2] = {0, 0};
+    EXPECT_GT(SDK_GetCamera_SDCardInfo(iLogin, abyFlags), 0);
+    EXPECT_EQ(abyFlags[0], 1);
+    EXPECT_EQ(abyFlags[1], 1);
+    NetworkSettings stNet{};
+    EXPECT_EQ(SDK_GetNetwork(iLogin, &stNet, 3000), 1);
+    EXPECT_EQ(stNet.iKind, WIRE_NET_KIND_STATIC);
+    EXPECT_STREQ(stNet.stAddress.szIp, "127.0.0.1");
+
+    EXPECT_GT(Logout(iLogin), 0);
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 0);
+    EXPECT_TRUE(CFakeCamera::WaitFor([&] { return camera.Logouts() == 1 && camera.OpenConnections() == 0; }));
+    EXPECT_LE(SDK_LogoutCamera(iLogin), 0) << "a second logout of the same id";
+}
+
+namespace {
+
+struct CLoginFailure {
+    const char* pszName;
+    std::function<void(CFakeCamera&)> setup;
+    const char* pszIp;
+    const char* pszUser;
+    const char* pszPassword;  // null: the camera's password
+    int nChannel;
+    int nPort;                // 0: the camera's port
+    int iExpected;
+};
+
+CReply _result(int32_t iResult)
+{
+    CReply r;
+    r.iResult = iResult;
+    return r;
+}
+
+}  // namespace
+
+TEST(CameraLogin, FailedLoginsGiveTheirCodeAndNeverZero)
+{
+    const std::vector<CLoginFailure> vecCases = {
+        {"wrong password", nullptr, "127.0.0.1", "admin", "wrong", 0, 0, SDK_ERR_WRONG_ACCOUNT},
+        {"wrong user", nullptr, "127.0.0.1", "guest", nullptr, 0, 0, SDK_ERR_WRONG_ACCOUNT},
+        {"camera refuses: too many logins",
+         [](CFakeCamera& c) { c.SetHandler(wire::MSG_LOGIN_HELLO, [](const wire::CFrame&) { return _result(-8); }); },
+         "127.0.0.1", "admin", nullptr, 0, 0, -8},
+        {"camera refuses with a code below -24",
+         [](CFakeCamera& c) { c.SetHandler(wire::MSG_LOGIN_PROOF, [](const wire::CFrame&) { return _result(-30); }); },
+         "127.0.0.1", "admin", nullptr, 0, 0, -30},
+        {"camera answers with a positive result",
+         [](CFakeCamera& c) { c.SetHandler(wire::MSG_LOGIN_HELLO, [](const wire::CFrame&) { return _result(5); }); },
+         "127.0.0.1", "admin", nullptr, 0, 0, SDK_ERR_CONN_BROKEN},
+        {"challenge of the wrong size",
+         [](CFakeCamera& c) {
+             c.SetHandler(wire::MSG_LOGIN_HELLO, [](const wire::CFrame&) {
+                 CReply r;
+                 r.vecPayload = {1, 2, 3};
+                 return r;
+             });
+         },
+         "127.0.0.1", "admin", nullptr, 0, 0, SDK_ERR_CONN_BROKEN},
+        {"answer of another type",
+         [](CFakeCamera& c) {
+             c.SetHandler(wire::MSG_LOGIN_HELLO, [](const wire::CFrame&) {
+                 CReply r;
+                 r.uAnswerType = wire::MSG_GET_CAMERA_ID;
+                 return r;
+             });
+         },
+         "127.0.0.1", "admin", nullptr, 0, 0, SDK_ERR_CONN_BROKEN},
+        {"camera closes the connection",
+         [](CFakeCamera& c) {
+             c.SetHandler(wire::MSG_LOGIN_HELLO, [&c](const wire::CFrame&) {
+                 c.CloseConnections();
+                 CReply r;
+                 r.bNoAnswer = true;
+                 return r;
+             });
+         },
+         "127.0.0.1", "admin", nullptr, 0, 0, SDK_ERR_CONN_BROKEN},
+        {"camera sends garbage",
+         [](CFakeCamera& c) {
+             c.SetHandler(wire::MSG_LOGIN_HELLO, [](const wire::CFrame&) {
+                 CReply r;
+                 r.vecRaw.assign(64, 'x');
+                 return r;
+             });
+         },
+         "127.0.0.1", "admin", nullptr, 0, 0, SDK_ERR_CONN_BROKEN},
+        {"nothing listens", [](CFakeCamera& c) { c.StopListening(); }, "127.0.0.1", "admin", nullptr, 0, 0,
+         SDK_ERR_CONNECT},
+        {"address is no IPv4 text", nullptr, "300.1.2.3", "admin", nullptr, 0, 0, SDK_ERR_CONNECT},
+        {"address is empty", nullptr, "", "admin", nullptr, 0, 0, SDK_ERR_CONNECT},
+        {"address is null", nullptr, nullptr, "admin", nullptr, 0, 0, SDK_ERR_CONNECT},
+        {"port 0", nullptr, "127.0.0.1", "admin", nullptr, 0, -1, SDK_ERR_CONNECT},
+        {"channel 6", nullptr, "127.0.0.1", "admin", nullptr, 6, 0, wire::RESULT_BAD_CHANNEL},
+        {"null user", nullptr, "127.0.0.1", nullptr, nullptr, 0, 0, SDK_ERR_ARGUMENT},
+    };
+    CDisconnectRecorder::Get();
+    for (const auto& c : vecCases) {
+        SCOPED_TRACE(c.pszName);
+        CFakeCamera camera;
+        if (c.setup) {
+            c.setup(camera);
+        }
+        const std::string strPassword = c.pszPassword != nullptr ? c.pszPassword : camera.Password();
+        const int nPort = c.nPort == 0 ? camera.Port() : (c.nPort < 0 ? 0 : c.nPort);
+        const int iResult = SDK_LoginCamera(c.pszIp, nPort, c.pszUser, strPassword.c_str(), c.nChannel, 2000, 0);
+        EXPECT_EQ(iResult, c.iExpected);
+        EXPECT_NE(iResult, 0);
+        EXPECT_TRUE(CFakeCamera::WaitFor([&] { return camera.OpenConnections() == 0; }))
+            << "the library keeps the failed login's connection";
+    }
+}
+
+TEST(CameraLogin, SilentCameraFailsWithTimeOutWithinItsTimeOut)
+{
+    CFakeCamera camera;
+    camera.SetFrozen(true);
+    for (const int nTimeoutMs : {150, 400}) {
+        SCOPED_TRACE(nTimeoutMs);
+        const auto t0 = TestClock::now();
+        EXPECT_EQ(LoginTo(camera, nTimeoutMs), SDK_ERR_TIMEOUT);
+        const long long llMs = MsSince(t0);
+        EXPECT_GE(llMs, nTimeoutMs - 5);
+        EXPECT_LE(llMs, nTimeoutMs + kTimeoutSlackMs);
+    }
+}
+
+TEST(CameraLogin, SixteenBytePasswordWithoutTerminatorIsReadToItsFieldEnd)
+{
+    CFakeCamera camera;
+    camera.SetAccount("sixteen-byte-usr", "0123456789abcdef");
+    // The fields sit in a record back to back, without a NUL after either of them.
+    struct {
+        char szUser[16];
+        char szPassword[16];
+        char szNext[8];
+    } stRecord;
+    std::memcpy(stRecord.szUser, "sixteen-byte-usr", 16);
+    std::memcpy(stRecord.szPassword, "0123456789abcdef", 16);
+    std::memcpy(stRecord.szNext, "garbage", 8);
+    CDisconnectRecorder::Get();
+    const int iLogin = SDK_LoginCamera("127.0.0.1", camera.Port(), stRecord.szUser, stRecord.szPassword, 0, 3000, 0);
+    EXPECT_GT(iLogin, 0);
+    Logout(iLogin);
+}
+
+TEST(CameraLogin, LoginIdsAreUniqueAcrossCamerasAndNeverReused)
+{
+    CFakeCamera cameraA;
+    CFakeCamera cameraB;
+    std::set<int> setIds;
+    int iLast = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int iLogin = LoginTo(i % 2 == 0 ? cameraA : cameraB, 3000, i % 6);
+        ASSERT_GT(iLogin, 0);
+        EXPECT_GT(iLogin, iLast);
+        iLast = iLogin;
+        EXPECT_TRUE(setIds.insert(iLogin).second);
+        if (i % 3 == 0) {
+            Logout(iLogin);  // a freed id must not come back
+        }
+    }
+    for (int iLogin : setIds) {
+        Logout(iLogin);
+    }
+}
+
+TEST(CameraLogin, PasswordChangeMakesTheOldPasswordFail)
+{
+    CFakeCamera camera;
+    const int iLogin = LoginTo(camera);
+    ASSERT_GT(iLogin, 0);
+    EXPECT_EQ(SDK_SetCameraPassword(iLogin, "wrong", "newpass", 5000), SDK_ERR_WRONG_ACCOUNT);
+    EXPECT_GT(SDK_SetCameraPassword(iLogin, "secret", "newpass", 5000), 0);
+    EXPECT_EQ(camera.Password(), "newpass");
+    EXPECT_EQ(SDK_LoginCamera("127.0.0.1", camera.Port(), "admin", "secret", 1, 3000, 0), SDK_ERR_WRONG_ACCOUNT);
+    const int iSecond = SDK_LoginCamera("127.0.0.1", camera.Port(), "admin", "newpass", 1, 3000, 0);
+    EXPECT_GT(iSecond, 0);
+    Logout(iSecond);
+    Logout(iLogin);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "FakeCamera.h"
+#include "VADevEviRAV.h"
+
+// Shared pieces of the camera library tests: the disconnect recorder registered with SDK_Init and a
+// login helper against a fake camera.
+namespace camtest {
+
+struct CDisconnect {
+    int iLoginId = 0;
+    std::string strIp;
+    int iPort = 0;
+    void* pUser = nullptr;
+    bool bAfterLogout = false;  // the login's logout had already returned when the report came
+};
+
+class CDisconnectRecorder {
+public:
+    // Registers itself as the library's disconnect callback.
+    static CDisconnectRecorder& Get();
+
+    // Marks a login as logged out by the test (reports after this are faults).
+    void MarkLoggedOut(int iLoginId);
+    std::vector<CDisconnect> For(int iLoginId) const;
+    bool WaitForReport(int iLoginId, int iMs = 10000) const;
+
+    static void Callback(int lLoginID, const char* pszIp, int nPort, void* pUser);
+
+private:
+    CDisconnectRecorder() = default;
+    mutable std::mutex m_lock;
+    std::vector<CDisconnect> m_vecReports;
+    std::vector<int> m_vecLoggedOut;
+};
+
+int LoginTo(const CFakeCamera& camera, int nTimeoutMs = 3000, int nChannel = 0);
+// Logs out and tells the recorder.
+int Logout(int iLoginId);
+
+using TestClock = std::chrono::steady_clock;
+inline long long MsSince(TestClock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TestClock::now() - t).count();
+}
+
+// How far past its time-out a call may come back.
+inline constexpr int kTimeoutSlackMs = 100;
+
+}  // namespace camtest
