@@ -34,8 +34,8 @@ TEST(LanTargets, DefaultIsTheLoopbackRangeAtTheDiscoveryPort)
 {
     const auto vec = _targets(CLanConfig{}, nullptr);
     ASSERT_EQ(vec.size(), 254u);
-    EXPECT_EQ(vec.front(), "127.0.0.2:3478");
-    EXPECT_EQ(vec.back(), "127.0.0.255:3478");
+    EXPECT_EQ(vec.front(), "127.0.0.1:3478");
+    EXPECT_EQ(vec.back(), "127.0.0.254:3478");
 }
 
 TEST(LanTargets, SettingsAddTargetsAndOnlyAPermissionLetsNonLoopbackThrough)

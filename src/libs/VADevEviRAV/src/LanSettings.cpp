@@ -268,7 +268,7 @@ std::vector<asio::ip::udp::endpoint> ResolveLanTargets(const CLanConfig& config,
         ParseLanTargets(pszEnvTargets, wPort, config.bAllowNonLoopback, vecTargets);
     } else {
         if (config.bDefaultTargets) {
-            ParseLanTargets("127.0.0.2-127.0.0.255", wPort, false, vecTargets);
+            ParseLanTargets(kDefaultLanTargets, wPort, false, vecTargets);
         }
         ParseLanTargets(config.strTargets, wPort, config.bAllowNonLoopback, vecTargets);
     }

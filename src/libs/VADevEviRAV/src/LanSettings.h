@@ -7,9 +7,9 @@
 #include <vector>
 
 // Where the LAN calls send: the configured targets only. By default that is every loopback address
-// 127.0.0.2 .. 127.0.0.255 at the discovery port, where virtual cameras answer. The library's
-// settings file may add targets, drop the default range, and allow addresses outside 127.0.0.0/8;
-// without that permission such targets are refused. The environment variable VANTREL_LAN_TARGETS,
+// 127.0.0.1 .. 127.0.0.254 at the discovery port (virtual cameras sit at 127.0.0.2, 127.0.0.3, ...).
+// The library's settings file may add targets, drop the default range, and allow addresses outside
+// 127.0.0.0/8; without that permission such targets are refused. The environment variable VANTREL_LAN_TARGETS,
 // when set, replaces every other target (tests use it); it can not lift the loopback rule.
 //
 // Settings file: $VANTREL_CAMERA_LIB_INI, else $XDG_CONFIG_HOME/vantrel/camera-lib.ini, else
@@ -23,6 +23,7 @@ namespace vadev {
 
 inline constexpr size_t kMaxLanTargets = 4096;
 inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
+inline constexpr const char* kDefaultLanTargets = "127.0.0.1-127.0.0.254";
 
 struct CLanConfig {
     bool bDefaultTargets = true;
