@@ -1,0 +1,101 @@
+// Login by challenge and response, keep-alive, logout and the password change.
+#include <algorithm>
+
+#include "commands/CommandUtil.h"
+#include "server/Log.h"
+#include "server/Session.h"
+#include "wire/Login.h"
+
+namespace camsim {
+
+int32_t OnLoginHello(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
+{
+    wire::LoginHello hello;
+    if (!DecodeRequest(pData, nSize, hello)) {
+        return wire::RESULT_BAD_REQUEST;
+    }
+    // A new hello starts the login afresh, also on a connection that was logged in.
+    ctx.login = CLoginState{};
+    ctx.session.NoteLogin(false, -1);
+    const int32_t iRefusal = ctx.cam.LoginRefusal();
+    if (iRefusal != 0) {
+        Logf(LOG_INFO, "%s: login of '%s' refused with %d (fault)", ctx.cam.Tag().c_str(), hello.strUser.c_str(),
+             iRefusal);
+        return iRefusal;
+    }
+    if (wire::MakeNonce(ctx.login.nonce) != wire::WIRE_OK) {
+        return wire::RESULT_REFUSED;
+    }
+    ctx.login.bChallenged = true;
+    ctx.login.strUser = hello.strUser;
+    ctx.login.iChannel = hello.iChannel;
+    wire::LoginChallenge challenge;
+    challenge.abyNonce = ctx.login.nonce;
+    AnswerRecord(ctx, challenge);
+    return wire::RESULT_OK;
+}
+
+int32_t OnLoginProof(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
+{
+    wire::LoginProof proof;
+    if (!DecodeRequest(pData, nSize, proof) || !ctx.login.bChallenged) {
+        return wire::RESULT_BAD_REQUEST;
+    }
+    bool bOk = false;
+    {
+        CamLock lock(ctx.cam.Mutex());
+        const CCameraState& st = ctx.cam.StateLocked();
+        bOk = ctx.login.strUser == st.strUser &&
+              wire::VerifyLoginProof(st.strPassword, ctx.login.nonce, ctx.login.strUser, ctx.login.iChannel,
+                                     proof.abyProof);
+    }
+    if (!bOk) {
+        // A nonce proves one attempt only.
+        ctx.login.bChallenged = false;
+        Logf(LOG_INFO, "%s: login of '%s' on channel %d: wrong user or password", ctx.cam.Tag().c_str(),
+             ctx.login.strUser.c_str(), ctx.login.iChannel);
+        return wire::RESULT_WRONG_ACCOUNT;
+    }
+    ctx.login.bLoggedIn = true;
+    ctx.session.NoteLogin(true, ctx.login.iChannel);
+    Logf(LOG_INFO, "%s: '%s' logged in on channel %d (%s)", ctx.cam.Tag().c_str(), ctx.login.strUser.c_str(),
+         ctx.login.iChannel, ctx.session.Peer().c_str());
+    wire::LoginAccepted accepted;
+    accepted.uLossMs = ctx.cam.IdleMs();
+    accepted.uKeepAliveMs = std::max<uint32_t>(1, std::min<uint32_t>(wire::kKeepAlivePeriodMs, accepted.uLossMs / 3));
+    AnswerRecord(ctx, accepted);
+    return wire::RESULT_OK;
+}
+
+int32_t OnKeepAlive(CCommandContext&, const uint8_t*, size_t)
+{
+    return wire::RESULT_OK;
+}
+
+int32_t OnLogout(CCommandContext& ctx, const uint8_t*, size_t)
+{
+    ctx.bCloseAfterAnswer = true;
+    return wire::RESULT_OK;
+}
+
+int32_t OnSetPassword(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
+{
+    wire::PasswordChange change;
+    if (!DecodeRequest(pData, nSize, change)) {
+        return wire::RESULT_BAD_REQUEST;
+    }
+    CamLock lock(ctx.cam.Mutex());
+    CCameraState& st = ctx.cam.StateLocked();
+    std::string strNew;
+    if (ctx.login.strUser != st.strUser ||
+        wire::OpenPasswordChange(st.strPassword, ctx.login.nonce, change, strNew) != wire::WIRE_OK) {
+        return wire::RESULT_WRONG_ACCOUNT;
+    }
+    // Open logins stay; every new login needs the new password.
+    st.strPassword = strNew;
+    ctx.cam.SaveLocked();
+    Logf(LOG_INFO, "%s: password of '%s' changed", ctx.cam.Tag().c_str(), st.strUser.c_str());
+    return wire::RESULT_OK;
+}
+
+}  // namespace camsim

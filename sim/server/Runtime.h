@@ -1,0 +1,41 @@
+#pragma once
+#include <openssl/evp.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Tracking.h"
+#include "wire/Records.h"
+
+// What a camera holds only while it runs: tracking mode and indicators, overlays, a running firmware
+// upgrade. A reboot starts it afresh.
+namespace camsim {
+
+class CSession;
+
+struct CShaDeleter {
+    void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
+};
+
+struct CUpgradeRun {
+    bool bActive = false;    // an image is being received or written
+    bool bWriting = false;   // received and checked; writing steps running
+    uint32_t uSessionId = 0;
+    std::weak_ptr<CSession> pSession;
+    FirmwareImageHeader stHead{};
+    uint32_t uReceived = 0;
+    std::unique_ptr<EVP_MD_CTX, CShaDeleter> pSha;
+    int iStep = 0;
+};
+
+struct CCameraRuntime {
+    CTrackingRuntime tracking;
+    std::map<int32_t, std::vector<EtcOsdEntry>> mapOverlay;  // by the sending login's stream
+    CUpgradeRun upgrade;
+    std::string strPendingFirmware;  // applied at the next boot
+};
+
+}  // namespace camsim
