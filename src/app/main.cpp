@@ -1,12 +1,12 @@
-// Start-up of the client. For now it opens the stand-in main window of the window layer; the
-// real main window takes its place as the screens are built.
+// Start-up of the client: the window system, then the application object, which runs the main
+// window until it closes.
+#include "app/KestroApp.h"
 #include "platform/window/app/PlatformInit.h"
-#include "platform/window/demo/DemoWnd.h"
 
 int main(int argc, char** argv)
 {
     auto pApp = PlatformInit(argc, argv);
-    CDemoWnd wnd(1);
-    wnd.DoModal();
+    CkestroApp theApp;
+    theApp.InitInstance();
     return 0;
 }

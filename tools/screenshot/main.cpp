@@ -6,7 +6,6 @@
 #include "platform/window/Wnd.h"
 #include "platform/window/app/PlatformInit.h"
 #include "platform/window/app/ScreenRegistry.h"
-#include "platform/window/demo/DemoWnd.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -15,9 +14,10 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // Offscreen, unless an offscreen set-up was asked for (a screen size through its config file).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     auto pApp = PlatformInit(argc, argv);
-    RegisterDemoScreen();
 
     SShotOptions opt;
     QString strError;
