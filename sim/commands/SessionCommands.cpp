@@ -14,9 +14,16 @@ int32_t OnLoginHello(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
     if (!DecodeRequest(pData, nSize, hello)) {
         return wire::RESULT_BAD_REQUEST;
     }
-    // A new hello starts the login afresh, also on a connection that was logged in.
-    ctx.login = CLoginState{};
-    ctx.session.NoteLogin(false, -1);
+    // A login is one connection: a second hello is refused.
+    if (ctx.login.bChallenged || ctx.login.bLoggedIn) {
+        return wire::RESULT_REFUSED;
+    }
+    {
+        CamLock lock(ctx.cam.Mutex());
+        if (ctx.cam.RuntimeLocked().upgrade.bActive) {
+            return wire::RESULT_UPGRADING;
+        }
+    }
     const int32_t iRefusal = ctx.cam.LoginRefusal();
     if (iRefusal != 0) {
         Logf(LOG_INFO, "%s: login of '%s' refused with %d (fault)", ctx.cam.Tag().c_str(), hello.strUser.c_str(),
@@ -50,8 +57,9 @@ int32_t OnLoginProof(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
                                      proof.abyProof);
     }
     if (!bOk) {
-        // A nonce proves one attempt only.
+        // A nonce proves one attempt only; the connection ends with the answer.
         ctx.login.bChallenged = false;
+        ctx.bCloseAfterAnswer = true;
         Logf(LOG_INFO, "%s: login of '%s' on channel %d: wrong user or password", ctx.cam.Tag().c_str(),
              ctx.login.strUser.c_str(), ctx.login.iChannel);
         return wire::RESULT_WRONG_ACCOUNT;

@@ -3,6 +3,7 @@
 
 #include "commands/CommandUtil.h"
 #include "model/Tracking.h"
+#include "server/Session.h"
 #include "wire/RecordCodec.h"
 
 namespace camsim {
@@ -115,9 +116,14 @@ int32_t OnOsdSet(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
             return wire::RESULT_BAD_REQUEST;
         }
     }
-    // The overlay belongs to the stream of the login that sent it (coordinates are its pixels).
+    // The overlay belongs to the login that sent it (coordinates are its stream's pixels).
     CamLock lock(ctx.cam.Mutex());
-    ctx.cam.RuntimeLocked().mapOverlay[StreamOfChannel(ctx.login.iChannel)] = std::move(req.vecEntries);
+    auto& map = ctx.cam.RuntimeLocked().mapOverlay;
+    if (req.vecEntries.empty()) {
+        map.erase(ctx.session.Id());
+    } else {
+        map[ctx.session.Id()] = COverlay{StreamOfChannel(ctx.login.iChannel), std::move(req.vecEntries)};
+    }
     return wire::RESULT_OK;
 }
 

@@ -1,6 +1,7 @@
 // Firmware upgrade: the image head, then its body in chunks. Progress goes to the login that started
-// it: 3 ready, 5 uploading, 6 uploaded, then (after the checks) 7 writing, 8 with percentages and
-// 0 done, after which the camera reboots into the new version. A foreign or damaged image ends with 1.
+// it: 3 ready, 5 uploading, 6 uploaded, then (after the checksum and model checks) 7 writing, 8 with
+// percentages and 0 done, after which the camera reboots into the new version. A foreign or damaged
+// image ends with 1, a broken transfer (a chunk out of order) with 2.
 #include <openssl/evp.h>
 
 #include <cstring>
@@ -41,19 +42,6 @@ int32_t OnUpgradeStart(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
 
     // Reports are pushes: they follow the answer on the same connection.
     ctx.cam.PushUpgradeProgressLocked(WIRE_UPGRADE_READY, "ready to upgrade");
-    const std::string strModel = wire::ReadTextCopy(head.szModel);
-    const std::string strVersion = wire::ReadTextCopy(head.szVersion);
-    std::string strFault;
-    if (strModel != ctx.cam.Model().pszModel) {
-        strFault = "image is for model " + strModel;
-    } else if (strVersion.empty() || strVersion.size() > 15) {
-        strFault = "image has no usable version";
-    }
-    if (!strFault.empty()) {
-        ctx.cam.PushUpgradeProgressLocked(WIRE_UPGRADE_ERR_IMAGE, strFault);
-        Logf(LOG_WARN, "%s: upgrade refused: %s", ctx.cam.Tag().c_str(), strFault.c_str());
-        up = CUpgradeRun{};
-    }
     return wire::RESULT_OK;
 }
 
@@ -72,6 +60,12 @@ int32_t OnUpgradeData(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
         return wire::RESULT_BUSY;
     }
     if (chunk.uOffset != up.uReceived || chunk.nSize > up.stHead.dwBodySize - up.uReceived) {
+        ctx.cam.PushUpgradeProgressLocked(WIRE_UPGRADE_ERR_TRANSFER, "transfer broken: chunk at " +
+                                                                         std::to_string(chunk.uOffset) + ", expected " +
+                                                                         std::to_string(up.uReceived));
+        Logf(LOG_WARN, "%s: upgrade broken off: chunk at %u, expected %u", ctx.cam.Tag().c_str(), chunk.uOffset,
+             up.uReceived);
+        up = CUpgradeRun{};
         return wire::RESULT_BAD_REQUEST;
     }
     if (up.uReceived == 0) {
@@ -86,9 +80,19 @@ int32_t OnUpgradeData(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
     unsigned char abyDigest[EVP_MAX_MD_SIZE];
     unsigned int uLen = 0;
     const bool bDigest = EVP_DigestFinal_ex(up.pSha.get(), abyDigest, &uLen) == 1 && uLen == 32;
+    const std::string strModel = wire::ReadTextCopy(up.stHead.szModel);
+    const std::string strVersion = wire::ReadTextCopy(up.stHead.szVersion);
+    std::string strFault;
     if (!bDigest || std::memcmp(abyDigest, up.stHead.abySha256, 32) != 0) {
-        ctx.cam.PushUpgradeProgressLocked(WIRE_UPGRADE_ERR_IMAGE, "image checksum mismatch");
-        Logf(LOG_WARN, "%s: upgrade refused: checksum mismatch", ctx.cam.Tag().c_str());
+        strFault = "image checksum mismatch";
+    } else if (strModel != ctx.cam.Model().pszModel) {
+        strFault = "image is for model " + strModel;
+    } else if (strVersion.empty() || strVersion.size() > 15) {
+        strFault = "image has no usable version";
+    }
+    if (!strFault.empty()) {
+        ctx.cam.PushUpgradeProgressLocked(WIRE_UPGRADE_ERR_IMAGE, strFault);
+        Logf(LOG_WARN, "%s: upgrade refused: %s", ctx.cam.Tag().c_str(), strFault.c_str());
         up = CUpgradeRun{};
         return wire::RESULT_OK;
     }

@@ -31,9 +31,15 @@ struct CUpgradeRun {
     int iStep = 0;
 };
 
+// The overlay a login set, in the pixels of its stream.
+struct COverlay {
+    int32_t iStream = -1;
+    std::vector<EtcOsdEntry> vecEntries;
+};
+
 struct CCameraRuntime {
     CTrackingRuntime tracking;
-    std::map<int32_t, std::vector<EtcOsdEntry>> mapOverlay;  // by the sending login's stream
+    std::map<uint32_t, COverlay> mapOverlay;  // by session id
     CUpgradeRun upgrade;
     std::string strPendingFirmware;  // applied at the next boot
 };

@@ -469,6 +469,7 @@ void CSimCamera::_drop_sessions(bool bReset, int iChannel, const char* pszReason
 void CSimCamera::OnSessionClosed(uint32_t uSessionId)
 {
     std::lock_guard<std::mutex> lock(m_mtx);
+    m_runtime.mapOverlay.erase(uSessionId);
     CUpgradeRun& up = m_runtime.upgrade;
     if (up.bActive && !up.bWriting && up.uSessionId == uSessionId) {
         Logf(LOG_WARN, "%s: upgrade abandoned: its connection closed after %u of %u bytes", m_strTag.c_str(),
