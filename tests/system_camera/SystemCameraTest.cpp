@@ -1,0 +1,419 @@
+// The camera library against the virtual camera process: every call's success and failure results,
+// disconnect reports, a reboot that brings the camera back, and the LAN search finding every camera.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimProcess.h"
+#include "VADevEviRAV.h"
+#include "ZOVezovAza.h"
+#include "wire/ResultCodes.h"
+#include "wire/Text.h"
+
+using systest::CSimProcess;
+
+namespace {
+
+constexpr int kCameras = 3;
+constexpr unsigned kRebootMs = 800;
+constexpr int kPort = 3478;
+
+// Disconnect reports, per login.
+std::mutex g_lock;
+std::vector<int> g_vecReports;
+
+void _on_disconnect(int lLoginID, const char* /*pszIp*/, int /*nPort*/, void* /*pUser*/)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_vecReports.push_back(lLoginID);
+}
+
+size_t _reports(int iLogin)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    size_t n = 0;
+    for (int i : g_vecReports) {
+        n += i == iLogin ? 1 : 0;
+    }
+    return n;
+}
+
+bool _wait_for(const std::function<bool()>& pred, int iMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+class CSimCameras : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PrintLogSetFile("test_system_camera.log");
+        SDK_SetLogParam(4, 1048576, 0);
+        SDK_Init(&_on_disconnect, nullptr);
+        // A third octet of our own, so that system tests of other processes keep to their addresses.
+        s_strBaseIp = "127.77." + std::to_string(getpid() % 200 + 20) + ".2";
+        s_pSim = std::make_unique<CSimProcess>(kCameras, s_strBaseIp, kRebootMs);
+    }
+    static void TearDownTestSuite()
+    {
+        SDK_Cleanup();
+        s_pSim.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(s_pSim->Started()) << s_pSim->Error(); }
+
+    static int Login(int iCamera, int nChannel = 0, const char* pszPassword = "admin", int nTimeoutMs = 3000)
+    {
+        return SDK_LoginCamera(s_pSim->CameraIp(iCamera).c_str(), kPort, "admin", pszPassword, nChannel, nTimeoutMs,
+                               0);
+    }
+    static std::string Ok(const std::string& strLine)
+    {
+        const std::string strAnswer = s_pSim->Control(strLine);
+        EXPECT_EQ(strAnswer.rfind("OK", 0), 0u) << strLine << " -> " << strAnswer;
+        return strAnswer;
+    }
+
+    static std::unique_ptr<CSimProcess> s_pSim;
+    static std::string s_strBaseIp;
+};
+
+std::unique_ptr<CSimProcess> CSimCameras::s_pSim;
+std::string CSimCameras::s_strBaseIp;
+
+}  // namespace
+
+TEST_F(CSimCameras, IdentityAndSettingsCallsSucceed)
+{
+    const int iLogin = Login(1);
+    ASSERT_GT(iLogin, 0);
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
+
+    int iId = 0;
+    int iType = 0;
+    char szName[SDK_CAMERA_NAME_SIZE] = {};
+    char szSerial[SDK_CAMERA_SN_SIZE] = {};
+    char szModel[SDK_CAMERA_MODEL_SIZE] = {};
+    char szVersion[SDK_IMAGE_VERSION_SIZE] = {};
+    char szIsp[SDK_ISP_VERSION_SIZE] = {};
+    unsigned char abySd[2] = {9, 9};
+    EXPECT_GT(SDK_GetCameraID(iLogin, &iId), 0);
+    EXPECT_EQ(std::to_string(static_cast<uint32_t>(iId)), s_pSim->StatusField(1, "id"));
+    EXPECT_NE(iId, 0);
+    EXPECT_GT(SDK_GetCameraType(iLogin, &iType), 0);
+    EXPECT_EQ(std::to_string(iType), s_pSim->StatusField(1, "type"));
+    EXPECT_GT(SDK_GetCameraSN(iLogin, szSerial), 0);
+    EXPECT_EQ(szSerial, s_pSim->StatusField(1, "serial"));
+    EXPECT_GT(SDK_GetCameraName(iLogin, szName), 0);
+    EXPECT_GT(std::strlen(szName), 0u);
+    EXPECT_GT(SDK_GetCameraType_Ex(iLogin, szModel), 0);
+    EXPECT_GT(std::strlen(szModel), 0u);
+    EXPECT_GT(SDK_GetDeviceCurrentImageVersion(iLogin, szVersion), 0);
+    EXPECT_EQ(szVersion, s_pSim->StatusField(1, "firmware"));
+    EXPECT_GT(SDK_GetCameraISPVersionInfo(iLogin, szIsp), 0);
+    EXPECT_GT(SDK_GetCamera_SDCardInfo(iLogin, abySd), 0);
+    EXPECT_LE(abySd[0], 1);
+
+    NetworkSettings stNet{};
+    EXPECT_EQ(SDK_GetNetwork(iLogin, &stNet, 3000), 1);
+    EXPECT_TRUE(stNet.iKind >= 0 && stNet.iKind <= 2);
+    IpInfo stIp{};
+    EXPECT_GT(SDK_GetIPInfo(iLogin, 1, &stIp, 3000), 0);
+
+    std::vector<char> vecCapability(SDK_CAPABILITY_BUFFER_SIZE, 0);
+    ASSERT_GT(SDK_GetDeviceCapability(iLogin, vecCapability.data(), 3000), 0);
+    EXPECT_NE(std::string(vecCapability.data() + SDK_CAPABILITY_HEAD_SIZE).find("<VideoEncoder>"), std::string::npos);
+
+    StreamConfigRequest stStream{};
+    stStream.stSettings.iStream = 0;
+    ASSERT_GT(SDK_ConfigSteaming(iLogin, &stStream, 1000), 0);
+    EXPECT_EQ(stStream.stSettings.iStream, 0);
+    EXPECT_GT(stStream.stSettings.iMaxBitrate, 0);
+    stStream.iOperation = WIRE_OP_WRITE;
+    EXPECT_GT(SDK_ConfigSteaming(iLogin, &stStream, 1000), 0);
+
+    AudioSettings stAudio{};
+    EXPECT_GT(SDK_ConfigAudio(iLogin, &stAudio, 3000), 0);
+    PortSettings stPort{WIRE_PORT_KIND_APPLICATION, 1, 0};
+    EXPECT_GT(SDK_ConfigPort(iLogin, &stPort, 1000), 0);
+    EXPECT_EQ(stPort.iPort, kPort);
+    TimeSettings stTime{};
+    stTime.iItem = WIRE_TIME_ITEM_NTP;
+    EXPECT_GT(SDK_ConfigTime(iLogin, &stTime, 3000), 0);
+
+    DeviceName stName{};
+    stName.iOperation = WIRE_OP_WRITE;
+    wire::WriteText(stName.szName, "Lecture Hall");
+    EXPECT_GT(SDK_SetCameraName(iLogin, &stName), 0);
+    EXPECT_GT(SDK_GetCameraName(iLogin, szName), 0);
+    EXPECT_STREQ(szName, "Lecture Hall");
+
+    RtmpSettings stRtmp{};
+    EXPECT_GT(SDK_RtmpSettingsGet(iLogin, &stRtmp, 3000), 0);
+    EXPECT_GT(SDK_RtmpSettingsSet(iLogin, &stRtmp), 0);
+    EXPECT_GT(SDK_RtmpSettingsGet_Ex(iLogin, &stRtmp, 3000), 0);
+    EXPECT_GT(SDK_RtmpSettingsSet_Ex(iLogin, &stRtmp), 0);
+    RtmpExSettings stRtmpEx{};
+    stRtmpEx.iTarget = 1;
+    EXPECT_GT(SDK_CtrlRtmpEx(iLogin, &stRtmpEx, 500), 0);
+    PtzTransSettings stTrans{};
+    EXPECT_GT(SDK_ConfigPtzNetTransSettings(iLogin, &stTrans, 3000), 0);
+
+    EXPECT_GT(SDK_PTZControlEx(iLogin, 2, 40, 0, 0), 0);
+    EXPECT_GT(SDK_PTZControlEx(iLogin, 0, 40, 1, 0), 0);
+    EXPECT_GT(SDK_PTZPresetEx(iLogin, 0, 5, nullptr, 0), 0);
+    EXPECT_GT(SDK_PTZPresetEx(iLogin, 2, 5, nullptr, 0), 0);
+
+    EtcParamRequest stRequest{};
+    EtcParamResponse stResponse{};
+    ASSERT_GT(SDK_EtcParamControl(iLogin, 1, &stRequest, &stResponse, 3000), 0);
+    EXPECT_EQ(stResponse.iFirstLength, 248);
+    stRequest = EtcParamRequest{};
+    stRequest.iFirstLength = 4;
+    const uint8_t abyQuery[4] = {4, 0x11, 3, 0};
+    std::memcpy(stRequest.abyFirst, abyQuery, sizeof(abyQuery));
+    ASSERT_GT(SDK_EtcParamControl(iLogin, 4, &stRequest, &stResponse, 500), 0);
+    EXPECT_EQ(stResponse.abyFirst[0], 0x11);
+    EXPECT_GT(SDK_SetEtcOsdInfo(iLogin, nullptr, 0), 0);
+
+    EXPECT_GT(SDK_LogoutCamera(iLogin), 0);
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 0);
+}
+
+TEST_F(CSimCameras, SdCardAndRecordIndexCallsSucceedOnTheCommandLogin)
+{
+    Ok("set 1 sd-card 1");
+    Ok("record 1 days 3");
+    const int iLogin = Login(1, 5);
+    ASSERT_GT(iLogin, 0);
+    SdRecordStatus stStatus{};
+    EXPECT_GT(SDK_GetSDCardRecordStatus(iLogin, &stStatus, 3000), 0);
+    EXPECT_EQ(stStatus.byCard, 1);
+    SdCardInfo stInfo{};
+    EXPECT_GT(SDK_GetCameraSDCardInfo(iLogin, &stInfo, 3000), 0);
+    EXPECT_GT(stInfo.iCapacityMb, 0);
+
+    int iFirst = 0;
+    int iLast = 0;
+    ASSERT_GT(SDK_GetRecordTime(iLogin, &iFirst, &iLast, 500), 0);
+    EXPECT_GE(iFirst, 1);
+    EXPECT_GE(iLast, iFirst);
+    int nDays = 0;
+    std::vector<int> vecDays(SDK_RECORD_DAYS_MAX, 0);
+    ASSERT_GT(SDK_GetRecordDays(iLogin, &nDays, vecDays.data(), 3000), 0);
+    ASSERT_GE(nDays, 1);
+    EXPECT_EQ(std::to_string(vecDays[0]).size(), 8u);
+    unsigned char abyHours[24] = {};
+    ASSERT_GT(SDK_GetRecordHours(iLogin, vecDays[0], abyHours, 3000), 0);
+    int iHour = 0;
+    while (iHour < 24 && abyHours[iHour] == 0) {
+        ++iHour;
+    }
+    ASSERT_LT(iHour, 24) << "a record day without a recorded hour";
+    unsigned char abyMinutes[60] = {};
+    EXPECT_GT(SDK_GetRecordMinutes(iLogin, vecDays[0], iHour, abyMinutes, 3000), 0);
+    EXPECT_GT(SDK_LogoutCamera(iLogin), 0);
+}
+
+TEST_F(CSimCameras, FailuresComeBackAsTheirCodes)
+{
+    EXPECT_EQ(Login(2, 0, "wrong"), SDK_ERR_WRONG_ACCOUNT);
+    Ok("refuse 2 -8");
+    EXPECT_EQ(Login(2), wire::RESULT_TOO_MANY_LOGINS);
+    Ok("refuse 2 off");
+    EXPECT_EQ(Login(kCameras + 1, 0, "admin", 1000), SDK_ERR_CONNECT) << "no camera at that address";
+    Ok("silent 2 on");
+    EXPECT_EQ(Login(2, 0, "admin", 500), SDK_ERR_TIMEOUT);
+    Ok("silent 2 off");
+
+    const int iLogin = Login(2);
+    ASSERT_GT(iLogin, 0);
+    Ok("fail 2 CONFIG_AUDIO -13");
+    AudioSettings stAudio{};
+    EXPECT_EQ(SDK_ConfigAudio(iLogin, &stAudio, 3000), wire::RESULT_UPGRADING);
+    Ok("fail 2 CONFIG_AUDIO off");
+    EXPECT_GT(SDK_ConfigAudio(iLogin, &stAudio, 3000), 0);
+
+    Ok("delay 2 CONFIG_STREAM 400");
+    StreamConfigRequest stStream{};
+    EXPECT_EQ(SDK_ConfigSteaming(iLogin, &stStream, 100), SDK_ERR_TIMEOUT);
+    Ok("delay 2 CONFIG_STREAM 0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the late answer arrives meanwhile
+    EXPECT_GT(SDK_ConfigSteaming(iLogin, &stStream, 1000), 0);
+    EXPECT_EQ(stStream.stSettings.iStream, 0);
+
+    Ok("set 2 sd-card 0");
+    int nDays = -1;
+    std::vector<int> vecDays(SDK_RECORD_DAYS_MAX, 0);
+    EXPECT_EQ(SDK_GetRecordDays(iLogin, &nDays, vecDays.data(), 3000), wire::RESULT_NO_SD_CARD);
+    EXPECT_EQ(nDays, -1);
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
+    EXPECT_GT(SDK_LogoutCamera(iLogin), 0);
+}
+
+TEST_F(CSimCameras, PasswordChangeLocksOutTheOldPassword)
+{
+    const int iLogin = Login(2);
+    ASSERT_GT(iLogin, 0);
+    EXPECT_EQ(SDK_SetCameraPassword(iLogin, "wrong", "fresh", 5000), SDK_ERR_WRONG_ACCOUNT);
+    ASSERT_GT(SDK_SetCameraPassword(iLogin, "admin", "fresh", 5000), 0);
+    EXPECT_EQ(Login(2, 1), SDK_ERR_WRONG_ACCOUNT);
+    const int iFresh = Login(2, 1, "fresh");
+    EXPECT_GT(iFresh, 0);
+    EXPECT_GT(SDK_SetCameraPassword(iFresh, "fresh", "admin", 5000), 0);
+    SDK_LogoutCamera(iFresh);
+    SDK_LogoutCamera(iLogin);
+}
+
+TEST_F(CSimCameras, ResetIsReportedOncePerLogin)
+{
+    const int iMain = Login(3, 0);
+    const int iSub = Login(3, 1);
+    ASSERT_GT(iMain, 0);
+    ASSERT_GT(iSub, 0);
+    Ok("reset 3");
+    ASSERT_TRUE(_wait_for([&] { return _reports(iMain) == 1 && _reports(iSub) == 1; }, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(_reports(iMain), 1u);
+    EXPECT_EQ(_reports(iSub), 1u);
+    EXPECT_EQ(SDK_IsCameraLogined(iMain), 0);
+    int iId = 0;
+    EXPECT_EQ(SDK_GetCameraID(iMain, &iId), SDK_ERR_CONN_BROKEN);
+    SDK_LogoutCamera(iMain);
+    SDK_LogoutCamera(iSub);
+}
+
+TEST_F(CSimCameras, RebootBringsTheCameraBack)
+{
+    const int iLogin = Login(3);
+    ASSERT_GT(iLogin, 0);
+    int iIdBefore = 0;
+    char szSerialBefore[SDK_CAMERA_SN_SIZE] = {};
+    ASSERT_GT(SDK_GetCameraID(iLogin, &iIdBefore), 0);
+    ASSERT_GT(SDK_GetCameraSN(iLogin, szSerialBefore), 0);
+    EXPECT_GT(SDK_RebootCamera(iLogin), 0);
+    ASSERT_TRUE(_wait_for([&] { return _reports(iLogin) == 1; }, 10000)) << "the reboot drops the login";
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 0);
+    SDK_LogoutCamera(iLogin);
+
+    int iAgain = 0;
+    int nRefused = 0;
+    ASSERT_TRUE(_wait_for(
+        [&] {
+            iAgain = Login(3, 0, "admin", 500);
+            if (iAgain <= 0) {
+                EXPECT_NE(iAgain, 0);
+                ++nRefused;
+            }
+            return iAgain > 0;
+        },
+        15000));
+    int iIdAfter = 0;
+    char szSerialAfter[SDK_CAMERA_SN_SIZE] = {};
+    EXPECT_GT(SDK_GetCameraID(iAgain, &iIdAfter), 0);
+    EXPECT_GT(SDK_GetCameraSN(iAgain, szSerialAfter), 0);
+    EXPECT_EQ(iIdAfter, iIdBefore);
+    EXPECT_STREQ(szSerialAfter, szSerialBefore);
+    SDK_LogoutCamera(iAgain);
+}
+
+namespace {
+
+struct CLanSink {
+    std::mutex lock;
+    std::vector<LanSearchResult> vecResults;
+    std::vector<LanNetworkInfo> vecNet;
+    std::vector<WifiReply> vecWifi;
+
+    static void OnResult(const LanSearchResult* p, void* pUser)
+    {
+        auto* pSelf = static_cast<CLanSink*>(pUser);
+        std::lock_guard<std::mutex> guard(pSelf->lock);
+        pSelf->vecResults.push_back(*p);
+    }
+    static void OnNet(const LanNetworkInfo* p, void* pUser)
+    {
+        auto* pSelf = static_cast<CLanSink*>(pUser);
+        std::lock_guard<std::mutex> guard(pSelf->lock);
+        pSelf->vecNet.push_back(*p);
+    }
+    static void OnWifi(const WifiReply* p, void* pUser)
+    {
+        auto* pSelf = static_cast<CLanSink*>(pUser);
+        std::lock_guard<std::mutex> guard(pSelf->lock);
+        pSelf->vecWifi.push_back(*p);
+    }
+    std::set<std::string> Serials()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        std::set<std::string> set;
+        for (const auto& r : vecResults) {
+            set.insert(wire::ReadTextCopy(r.szSerial));
+        }
+        return set;
+    }
+};
+
+}  // namespace
+
+TEST_F(CSimCameras, LanSearchFindsEveryCamera)
+{
+    // The cameras' addresses and a few beyond them where nothing answers.
+    const std::string strTargets = s_pSim->CameraIp(1) + "-" + std::to_string(2 + kCameras + 3);
+    setenv("VANTREL_LAN_TARGETS", strTargets.c_str(), 1);
+    setenv("VANTREL_CAMERA_LIB_INI", "/nonexistent/camera-lib.ini", 1);
+    std::set<std::string> setExpected;
+    for (int i = 1; i <= kCameras; ++i) {
+        setExpected.insert(s_pSim->StatusField(i, "serial"));
+    }
+
+    CLanSink sink;
+    ASSERT_GT(SDK_LoginLAN(&CLanSink::OnResult, &sink, 3, 0), 0);
+    SDK_CallbackGetNetParam(&CLanSink::OnNet, &sink);
+    SDK_SetCallbackGetWifi(&CLanSink::OnWifi, &sink);
+    ASSERT_GT(SDK_SendSearch(), 0);
+    EXPECT_TRUE(_wait_for([&] { return sink.Serials() == setExpected; }, 5000));
+
+    const std::string strSerial = s_pSim->StatusField(2, "serial");
+    LanNetworkInfo stKey{};
+    wire::WriteText(stKey.szSerial, strSerial);
+    ASSERT_GT(SDK_GetNetWorkInfo_UnBlock(&stKey), 0);
+    WifiReply stWifiKey{};
+    wire::WriteText(stWifiKey.szSerial, strSerial);
+    ASSERT_GT(SDK_GetWifi_UnBlock(&stWifiKey), 0);
+    EXPECT_TRUE(_wait_for(
+        [&] {
+            std::lock_guard<std::mutex> guard(sink.lock);
+            return !sink.vecNet.empty() && !sink.vecWifi.empty();
+        },
+        5000));
+    {
+        std::lock_guard<std::mutex> guard(sink.lock);
+        for (const auto& net : sink.vecNet) {
+            EXPECT_EQ(wire::ReadTextCopy(net.szSerial), strSerial) << "only the addressed camera answers";
+        }
+        for (const auto& wifi : sink.vecWifi) {
+            EXPECT_LE(wifi.dwApCount, static_cast<uint32_t>(WIRE_WIFI_AP_MAX));
+        }
+    }
+    EXPECT_GT(SDK_LogoutLAN(), 0);
+    SDK_CallbackGetNetParam(nullptr, nullptr);
+    SDK_SetCallbackGetWifi(nullptr, nullptr);
+    unsetenv("VANTREL_LAN_TARGETS");
+}
