@@ -1,6 +1,7 @@
-// Screens of the application shell for the screenshot tool: the main window (normal and
-// maximised), the About box, a confirmation box and the help picture. They run against a camera
-// library stand-in that answers every call with success, so no camera is ever reached.
+// Screens of the application shell for the screenshot tool: the main window (normal and maximised,
+// and with the preview or the playback tab chosen), the About box, a confirmation box and the help
+// picture. They run against a camera library stand-in that answers every call with success, so no
+// camera is ever reached.
 #include "app/KestroDlg.h"
 #include "camera/FakeCameraLib.h"
 #include "platform/window/app/ScreenRegistry.h"
@@ -22,7 +23,7 @@ void _use_stand_in_library()
     SetCameraLib(s_pLib);
 }
 
-std::unique_ptr<CWnd> _main_window(int iLang, bool bMaximized)
+std::unique_ptr<CWnd> _main_window(int iLang, bool bMaximized, unsigned nTab = CkestroDlg::kIdTab1)
 {
     _use_stand_in_library();
     SAppSettings settings;
@@ -32,6 +33,8 @@ std::unique_ptr<CWnd> _main_window(int iLang, bool bMaximized)
         return nullptr;
     if (bMaximized)
         pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(CkestroDlg::kIdMaximize, BN_CLICKED), 0);
+    if (nTab != CkestroDlg::kIdTab1)
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(nTab, BN_CLICKED), 0);
     return pDlg;
 }
 
@@ -66,6 +69,8 @@ std::unique_ptr<CWnd> _help_picture(int iLang)
 const bool g_bRegistered = [] {
     RegisterScreen("main", [](int iLang) { return _main_window(iLang, false); });
     RegisterScreen("main-max", [](int iLang) { return _main_window(iLang, true); });
+    RegisterScreen("main-preview", [](int iLang) { return _main_window(iLang, false, CkestroDlg::kIdTab2); });
+    RegisterScreen("main-playback", [](int iLang) { return _main_window(iLang, false, CkestroDlg::kIdTab3); });
     RegisterScreen("about", _about_box);
     RegisterScreen("message", _message_box);
     RegisterScreen("help", _help_picture);

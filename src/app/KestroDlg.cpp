@@ -62,6 +62,9 @@ CkestroDlg::CkestroDlg(const SAppSettings& settings, CWnd* pParent)
 
 CkestroDlg::~CkestroDlg()
 {
+    // Still whole here, so a window not yet ended goes through the destroy handler.
+    DestroyWindow();
+    GetNotifyManager()->RemoveNotify(N__HELP_AUTO_POPUP, this);
     if (m_bLogTarget && GetAppLogTarget() == this)
         SetAppLogTarget(nullptr);
     std::lock_guard<std::mutex> lock(g_mtxCallbackTarget);
@@ -255,15 +258,17 @@ void CkestroDlg::_apply_pictures()
     m_btnHelp.SetSkin(SkinPath("", "btn_help_info.jpg"));
     m_btnHelp.SetFont(m_font);
     m_btnHelp.SetTextColor(kHelpTextColor);
-    m_btnHelp.SetText(m_iLanguage == kLanguageEnglish ? QStringLiteral("Help info") : QString::fromUtf8("使用帮助"));
+    m_btnHelp.SetText(m_iLanguage == kLanguageEnglish ? QStringLiteral("Help info")
+                                                      : QString::fromUtf8("使用帮助"));
     _paint_tabs();
 }
 
 void CkestroDlg::_paint_tabs()
 {
     const bool bEn = m_iLanguage == kLanguageEnglish;
-    const char* pszTab1 = m_iCurTab == 1 ? (bEn ? "devices-management-selected-en.jpg" : "devices-management-selected.jpg")
-                                         : (bEn ? "devices-management-unselected-en.jpg" : "devices-management-unselected.jpg");
+    const char* pszTab1 = m_iCurTab == 1
+                              ? (bEn ? "devices-management-selected-en.jpg" : "devices-management-selected.jpg")
+                              : (bEn ? "devices-management-unselected-en.jpg" : "devices-management-unselected.jpg");
     const char* pszTab2 = m_iCurTab == 2 ? (bEn ? "main-view-selected-en.jpg" : "main-preview-selected.jpg")
                                          : (bEn ? "main-view-unselected-en.jpg" : "main-preview-unselected.jpg");
     const char* pszTab3 = m_iCurTab == 3 ? "sel_remote_playback.jpg" : "unsel_remote_playback.jpg";

@@ -17,7 +17,7 @@ int _refuse(const char* pszCall, std::atomic<bool>& bLogged)
 }
 #endif
 
-}  // namespace
+} // namespace
 
 int CCameraLibReal::SDK_Init(SDK_DisConnectCallback pfnDisConnect, void* pUser)
 {
@@ -34,7 +34,8 @@ int CCameraLibReal::SDK_SetLogParam(int nLevel, int nMaxFileSize, int nReserved)
     return ::SDK_SetLogParam(nLevel, nMaxFileSize, nReserved);
 }
 
-int CCameraLibReal::SDK_LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* pszPassword, int nChannel, int nTimeoutMs, int nReserved)
+int CCameraLibReal::SDK_LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* pszPassword,
+    int nChannel, int nTimeoutMs, int nReserved)
 {
     return ::SDK_LoginCamera(pszIp, nPort, pszUser, pszPassword, nChannel, nTimeoutMs, nReserved);
 }
@@ -164,7 +165,8 @@ int CCameraLibReal::SDK_GetRecordHours(int lLoginID, int iDay, unsigned char aby
     return ::SDK_GetRecordHours(lLoginID, iDay, abyHours, nTimeoutMs);
 }
 
-int CCameraLibReal::SDK_GetRecordMinutes(int lLoginID, int iDay, int iHour, unsigned char abyMinutes[60], int nTimeoutMs)
+int CCameraLibReal::SDK_GetRecordMinutes(
+    int lLoginID, int iDay, int iHour, unsigned char abyMinutes[60], int nTimeoutMs)
 {
     return ::SDK_GetRecordMinutes(lLoginID, iDay, iHour, abyMinutes, nTimeoutMs);
 }
@@ -334,7 +336,8 @@ int CCameraLibReal::SDK_PTZPresetEx(int lLoginID, int iCommand, int iNumber, con
     return ::SDK_PTZPresetEx(lLoginID, iCommand, iNumber, pszName, iLens);
 }
 
-int CCameraLibReal::SDK_EtcParamControl(int lLoginID, int iCommand, const EtcParamRequest* pRequest, EtcParamResponse* pResponse, int nTimeoutMs)
+int CCameraLibReal::SDK_EtcParamControl(
+    int lLoginID, int iCommand, const EtcParamRequest* pRequest, EtcParamResponse* pResponse, int nTimeoutMs)
 {
     return ::SDK_EtcParamControl(lLoginID, iCommand, pRequest, pResponse, nTimeoutMs);
 }
@@ -409,7 +412,7 @@ int CCameraLibReal::KVPlay_Init()
 #ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_Init();
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("KVPlay_Init", s_bLogged);
 #endif
 }
@@ -419,7 +422,7 @@ int CCameraLibReal::KVPlay_OpenStream(int nReserved)
 #ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_OpenStream(nReserved);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("KVPlay_OpenStream", s_bLogged);
 #endif
 }
@@ -429,7 +432,7 @@ int CCameraLibReal::KVPlay_Play(int nPlayId, void* hWnd, int x, int y, int nWidt
 #ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_Play(nPlayId, hWnd, x, y, nWidth, nHeight);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("KVPlay_Play", s_bLogged);
 #endif
 }
@@ -439,7 +442,7 @@ int CCameraLibReal::KVPlay_InputVideoData(int nPlayId, const KVPlay_VideoFrame* 
 #ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_InputVideoData(nPlayId, pFrame);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("KVPlay_InputVideoData", s_bLogged);
 #endif
 }
@@ -449,7 +452,7 @@ int CCameraLibReal::KVPlay_MoveWindow(int nPlayId, int x, int y, int nWidth, int
 #ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_MoveWindow(nPlayId, x, y, nWidth, nHeight);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("KVPlay_MoveWindow", s_bLogged);
 #endif
 }
@@ -459,7 +462,7 @@ int CCameraLibReal::KVPlay_Stop(int nPlayId)
 #ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_Stop(nPlayId);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("KVPlay_Stop", s_bLogged);
 #endif
 }
@@ -469,7 +472,7 @@ int CCameraLibReal::KVPlay_CloseStream(int nPlayId)
 #ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_CloseStream(nPlayId);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("KVPlay_CloseStream", s_bLogged);
 #endif
 }
@@ -479,17 +482,18 @@ int CCameraLibReal::CreateKVRecord(const char* pszPath)
 #ifdef VANTREL_RECORD_LIB_REAL
     return ::CreateKVRecord(pszPath);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("CreateKVRecord", s_bLogged);
 #endif
 }
 
-int CCameraLibReal::WriteKVH264Record(int nRecordId, const unsigned char* pData, int nSize, int nSeconds, int nSubSecond)
+int CCameraLibReal::WriteKVH264Record(
+    int nRecordId, const unsigned char* pData, int nSize, int nSeconds, int nSubSecond)
 {
 #ifdef VANTREL_RECORD_LIB_REAL
     return ::WriteKVH264Record(nRecordId, pData, nSize, nSeconds, nSubSecond);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("WriteKVH264Record", s_bLogged);
 #endif
 }
@@ -499,7 +503,7 @@ int CCameraLibReal::ReleaseKVRecord(int nRecordId)
 #ifdef VANTREL_RECORD_LIB_REAL
     return ::ReleaseKVRecord(nRecordId);
 #else
-    static std::atomic<bool> s_bLogged{false};
+    static std::atomic<bool> s_bLogged { false };
     return _refuse("ReleaseKVRecord", s_bLogged);
 #endif
 }

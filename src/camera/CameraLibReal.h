@@ -10,7 +10,8 @@ public:
     int SDK_Init(SDK_DisConnectCallback pfnDisConnect, void* pUser) override;
     int SDK_SetReconnect(int nIntervalMs, int bEnable) override;
     int SDK_SetLogParam(int nLevel, int nMaxFileSize, int nReserved) override;
-    int SDK_LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* pszPassword, int nChannel, int nTimeoutMs, int nReserved) override;
+    int SDK_LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* pszPassword, int nChannel,
+        int nTimeoutMs, int nReserved) override;
     int SDK_IsCameraLogined(int lLoginID) override;
     int SDK_LogoutCamera(int lLoginID) override;
     int SDK_RealPlay(int lLoginID, const SDK_PlayInfo* pInfo, int nReserved) override;
@@ -68,7 +69,8 @@ public:
     int SDK_GetCameraSDCardInfo(int lLoginID, SdCardInfo* pInfo, int nTimeoutMs) override;
     int SDK_PTZControlEx(int lLoginID, int iCommand, int iSpeed, unsigned char byFlag, int iLens) override;
     int SDK_PTZPresetEx(int lLoginID, int iCommand, int iNumber, const char* pszName, int iLens) override;
-    int SDK_EtcParamControl(int lLoginID, int iCommand, const EtcParamRequest* pRequest, EtcParamResponse* pResponse, int nTimeoutMs) override;
+    int SDK_EtcParamControl(int lLoginID, int iCommand, const EtcParamRequest* pRequest, EtcParamResponse* pResponse,
+        int nTimeoutMs) override;
     int SDK_SetEtcOsdInfo(int lLoginID, const unsigned char* pEntries, int nLength) override;
     int SDK_SetUpgradeCallback(int lLoginID, SDK_UpgradeCallback pfnProgress, void* pUser) override;
     int SDK_UpgradeImage(int lLoginID, const char* pszPath) override;

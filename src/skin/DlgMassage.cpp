@@ -76,8 +76,8 @@ bool CDlgMassage::OnInitDialog()
     CDialog::OnInitDialog();
     PrintLog(3, "CDlgMassage::OnInitDialog");
     const bool bCn = GetLanguage() == kLanguageChinese;
-    const QImage imgBg = IsPictureMode() ? LoadPicture(m_strBg)
-                                         : LoadSkinPicture(kFolder, bCn ? "information-panel-cn.jpg" : "information-panel-en.jpg");
+    const char* pszPanel = bCn ? "information-panel-cn.jpg" : "information-panel-en.jpg";
+    const QImage imgBg = IsPictureMode() ? LoadPicture(m_strBg) : LoadSkinPicture(kFolder, pszPanel);
     SetBackground(imgBg);
 
     const QRect rcClient = GetClientRect();
