@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,7 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include <openssl/sha.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "SimProcess.h"
+#include "wire/RecordCodec.h"
 #include "VADevEviRAV.h"
 #include "ZOVezovAza.h"
 #include "wire/ResultCodes.h"
@@ -331,6 +338,80 @@ TEST_F(CSimCameras, RebootBringsTheCameraBack)
     EXPECT_EQ(iIdAfter, iIdBefore);
     EXPECT_STREQ(szSerialAfter, szSerialBefore);
     SDK_LogoutCamera(iAgain);
+}
+
+namespace {
+
+struct CProgress {
+    std::mutex lock;
+    std::vector<int> vecCodes;
+
+    static void Callback(int /*lLoginID*/, int iCode, const char* /*pszText*/, void* pUser)
+    {
+        auto* pSelf = static_cast<CProgress*>(pUser);
+        std::lock_guard<std::mutex> guard(pSelf->lock);
+        pSelf->vecCodes.push_back(iCode);
+    }
+    bool Has(int iCode)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::find(vecCodes.begin(), vecCodes.end(), iCode) != vecCodes.end();
+    }
+};
+
+// A firmware image file with a correct checksum for the model.
+std::string _write_image(const std::string& strPath, const std::string& strVersion, const std::string& strModel)
+{
+    std::vector<uint8_t> vecBody(200000);
+    for (size_t i = 0; i < vecBody.size(); ++i) {
+        vecBody[i] = static_cast<uint8_t>(i * 31 + 5);
+    }
+    FirmwareImageHeader head{};
+    std::memcpy(head.szMagic, WIRE_IMAGE_MAGIC, sizeof(head.szMagic));
+    head.dwHeaderSize = WIRE_IMAGE_HEAD_SIZE;
+    head.dwBodySize = static_cast<uint32_t>(vecBody.size());
+    wire::WriteText(head.szVersion, strVersion);
+    wire::WriteText(head.szModel, strModel);
+    SHA256(vecBody.data(), vecBody.size(), head.abySha256);
+    const std::vector<uint8_t> vecHead = wire::EncodeRecord(head);
+    std::ofstream file(strPath, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(vecHead.data()), static_cast<std::streamsize>(vecHead.size()));
+    file.write(reinterpret_cast<const char*>(vecBody.data()), static_cast<std::streamsize>(vecBody.size()));
+    return strPath;
+}
+
+}  // namespace
+
+TEST_F(CSimCameras, UpgradeWritesTheImageAndTheCameraComesBackWithItsVersion)
+{
+    const std::string strDir = std::filesystem::temp_directory_path() / ("camlib-img-" + std::to_string(getpid()));
+    std::filesystem::create_directories(strDir);
+    const int iLogin = Login(3);
+    ASSERT_GT(iLogin, 0);
+    char szModel[SDK_CAMERA_MODEL_SIZE] = {};
+    ASSERT_GT(SDK_GetCameraType_Ex(iLogin, szModel), 0);
+    CProgress progress;
+    ASSERT_GT(SDK_SetUpgradeCallback(iLogin, &CProgress::Callback, &progress), 0);
+
+    // An image for another model is refused by the camera after the upload.
+    ASSERT_GT(SDK_UpgradeImage(iLogin, _write_image(strDir + "/foreign.img", "3.0.1", "NOT-THIS").c_str()), 0);
+    EXPECT_TRUE(_wait_for([&] { return progress.Has(WIRE_UPGRADE_ERR_IMAGE); }, 10000));
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
+
+    ASSERT_GT(SDK_UpgradeImage(iLogin, _write_image(strDir + "/good.img", "3.0.1", szModel).c_str()), 0);
+    ASSERT_TRUE(_wait_for([&] { return progress.Has(WIRE_UPGRADE_DONE); }, 20000));
+    EXPECT_TRUE(progress.Has(WIRE_UPGRADE_UPLOADED));
+    EXPECT_TRUE(progress.Has(WIRE_UPGRADE_PERCENT));
+    EXPECT_TRUE(_wait_for([&] { return _reports(iLogin) == 1; }, 10000)) << "the camera reboots after writing";
+    SDK_LogoutCamera(iLogin);
+
+    int iAgain = 0;
+    ASSERT_TRUE(_wait_for([&] { return (iAgain = Login(3, 0, "admin", 500)) > 0; }, 15000));
+    char szVersion[SDK_IMAGE_VERSION_SIZE] = {};
+    EXPECT_GT(SDK_GetDeviceCurrentImageVersion(iAgain, szVersion), 0);
+    EXPECT_STREQ(szVersion, "3.0.1");
+    SDK_LogoutCamera(iAgain);
+    std::filesystem::remove_all(strDir);
 }
 
 namespace {

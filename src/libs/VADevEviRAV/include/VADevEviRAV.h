@@ -124,7 +124,8 @@ int SDK_LoginCamera(const char* pszIp, int nPort, const char* pszUser, const cha
                     int nTimeoutMs, int nReserved);
 /* 1 while the login is alive (answered from the library's state, no round trip), else 0. */
 int SDK_IsCameraLogined(int lLoginID);
-/* Ends the login; no disconnect callback follows. 1, or SDK_ERR_NO_LOGIN for an unknown id. */
+/* Ends the login and detaches its callbacks; no disconnect callback follows. 1, or SDK_ERR_NO_LOGIN for an
+ * unknown id. */
 int SDK_LogoutCamera(int lLoginID);
 
 /* ---- Live stream, sound, snapshot, local recording ---------------------------------------------- */

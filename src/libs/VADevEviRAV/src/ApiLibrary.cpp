@@ -37,6 +37,7 @@ extern "C" int SDK_Cleanup(void)
     for (const auto& pConnection : lib.Logins().RemoveAll()) {
         lib.Notifier().Forget(*pConnection);
         pConnection->Close(true);
+        pConnection->DetachCallbacks();
     }
     lib.Lan().Logout();
     return SDK_OK;
@@ -64,6 +65,7 @@ extern "C" int SDK_LogoutCamera(int lLoginID)
     }
     lib.Notifier().Forget(*pConnection);
     pConnection->Close(true);
+    pConnection->DetachCallbacks();
     LibLog(LOG_INFO, "login %d %s:%u logged out (%s)", lLoginID, pConnection->Ip().c_str(), pConnection->Port(),
            StateName(pConnection->GetState()));
     return SDK_OK;

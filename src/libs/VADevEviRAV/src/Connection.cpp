@@ -62,6 +62,13 @@ wire::Nonce CConnection::LoginNonce() const
     return m_nonce;
 }
 
+void CConnection::DetachCallbacks()
+{
+    m_slotRealData.Set(nullptr, nullptr);
+    m_slotPlayback.Set(nullptr, nullptr);
+    m_slotUpgrade.Set(nullptr, nullptr);
+}
+
 bool CConnection::TryStartJob()
 {
     bool bExpected = false;

@@ -69,6 +69,8 @@ public:
     CCallbackSlot<SDK_DataCallback>& RealDataSlot() { return m_slotRealData; }
     CCallbackSlot<SDK_DataCallback>& PlaybackSlot() { return m_slotPlayback; }
     CCallbackSlot<SDK_UpgradeCallback>& UpgradeSlot() { return m_slotUpgrade; }
+    // Clears every callback of this login; returns once none of them runs (unless called from one).
+    void DetachCallbacks();
     // A background job on this login (the firmware transfer); false when one runs already.
     bool TryStartJob();
     void EndJob();
