@@ -69,8 +69,10 @@ double _bare_round_trip(const CTarget& target, const std::string& strUser)
     std::vector<uint8_t> vecPayload;
     wire::EncodePayload(hello, vecPayload);
     std::vector<uint8_t> vecBytes;
-    wire::EncodeFrame(wire::MakeRequestHeader(wire::MSG_LOGIN_HELLO, 1), vecPayload.data(), vecPayload.size(), vecBytes);
-    bool bAnswered = ::send(iFd, vecBytes.data(), vecBytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(vecBytes.size());
+    wire::EncodeFrame(wire::MakeRequestHeader(wire::MSG_LOGIN_HELLO, 1), vecPayload.data(), vecPayload.size(),
+                      vecBytes);
+    const ssize_t nSent = ::send(iFd, vecBytes.data(), vecBytes.size(), MSG_NOSIGNAL);
+    bool bAnswered = nSent == static_cast<ssize_t>(vecBytes.size());
     wire::CFrameReader reader;
     uint8_t abyBuffer[4096];
     while (bAnswered && !reader.HasFrame()) {

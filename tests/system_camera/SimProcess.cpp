@@ -121,7 +121,8 @@ std::string CSimProcess::_read_line(int iFd, int iTimeoutMs)
             m_strPending.erase(0, nEnd + 1);
             return strLine;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return std::string();
         }

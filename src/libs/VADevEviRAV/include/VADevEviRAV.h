@@ -29,6 +29,7 @@ extern "C" {
  * Failures the library sees itself. Any other negative result is the camera's own refusal, passed on
  * unchanged (-1 .. -24 as a rule). */
 #define SDK_OK 1
+#define SDK_ERR_INTERNAL (-1)        /* the library could not finish the call (out of memory, no thread) */
 #define SDK_ERR_ARGUMENT (-2)        /* null pointer, length or value outside its range */
 #define SDK_ERR_CONNECT (-4)         /* address invalid, connection refused or unreachable */
 #define SDK_ERR_TIMEOUT (-5)         /* no answer within the time-out */

@@ -101,61 +101,67 @@ void _transfer(std::shared_ptr<CConnection> pConnection, std::shared_ptr<std::if
 
 extern "C" int SDK_GetFileImageVersion(const char* pszPath, char szVersion[SDK_FILE_VERSION_SIZE])
 {
-    static const char* const kCall = "SDK_GetFileImageVersion";
-    if (pszPath == nullptr || szVersion == nullptr) {
-        return ArgumentError(kCall, 0, "null path or buffer");
-    }
-    std::ifstream file;
-    FirmwareImageHeader head{};
-    const int iResult = _open_image(kCall, pszPath, file, head);
-    if (iResult <= 0) {
-        return iResult;
-    }
-    wire::WriteTextTruncated(szVersion, SDK_FILE_VERSION_SIZE, wire::ReadText(head.szVersion));
-    return SDK_OK;
+    return Guarded("SDK_GetFileImageVersion", SDK_ERR_INTERNAL, [&]() -> int {
+        static const char* const kCall = "SDK_GetFileImageVersion";
+        if (pszPath == nullptr || szVersion == nullptr) {
+            return ArgumentError(kCall, 0, "null path or buffer");
+        }
+        std::ifstream file;
+        FirmwareImageHeader head{};
+        const int iResult = _open_image(kCall, pszPath, file, head);
+        if (iResult <= 0) {
+            return iResult;
+        }
+        wire::WriteTextTruncated(szVersion, SDK_FILE_VERSION_SIZE, wire::ReadText(head.szVersion));
+        return SDK_OK;
+    });
 }
 
 extern "C" int SDK_SetUpgradeCallback(int lLoginID, SDK_UpgradeCallback pfnProgress, void* pUser)
 {
-    int iResult = SDK_ERR_NO_LOGIN;
-    const auto pConnection = FindLogin(lLoginID, "SDK_SetUpgradeCallback", iResult);
-    if (!pConnection) {
-        return iResult;
-    }
-    pConnection->UpgradeSlot().Set(pfnProgress, pUser);
-    return SDK_OK;
+    return Guarded("SDK_SetUpgradeCallback", SDK_ERR_INTERNAL, [&]() -> int {
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, "SDK_SetUpgradeCallback", iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        pConnection->UpgradeSlot().Set(pfnProgress, pUser);
+        return SDK_OK;
+    });
 }
 
 extern "C" int SDK_UpgradeImage(int lLoginID, const char* pszPath)
 {
-    static const char* const kCall = "SDK_UpgradeImage";
-    if (pszPath == nullptr) {
-        return ArgumentError(kCall, lLoginID, "null path");
-    }
-    int iResult = SDK_ERR_NO_LOGIN;
-    const auto pConnection = FindLogin(lLoginID, kCall, iResult);
-    if (!pConnection) {
-        return iResult;
-    }
-    auto pFile = std::make_shared<std::ifstream>();
-    FirmwareImageHeader head{};
-    iResult = _open_image(kCall, pszPath, *pFile, head);
-    if (iResult <= 0) {
-        return iResult;
-    }
-    if (!pConnection->TryStartJob()) {
-        LibLog(LOG_WARN, "%s login %d: an upgrade is already running", kCall, lLoginID);
-        return SDK_ERR_BUSY;
-    }
-    wire::UpgradeAccepted accepted;
-    iResult = ExchangeDecode(lLoginID, kCall, wire::MSG_UPGRADE_START, wire::EncodeRecord(head), kStartTimeoutMs,
-                             accepted);
-    if (iResult <= 0) {
-        pConnection->EndJob();
-        return iResult;
-    }
-    LibLog(LOG_INFO, "%s login %d: version %s, %u bytes in chunks of %u", kCall, lLoginID,
-           wire::ReadTextCopy(head.szVersion).c_str(), head.dwBodySize, accepted.uChunkSize);
-    std::thread(_transfer, pConnection, pFile, head.dwBodySize, accepted.uChunkSize).detach();
-    return SDK_OK;
+    return Guarded("SDK_UpgradeImage", SDK_ERR_INTERNAL, [&]() -> int {
+        static const char* const kCall = "SDK_UpgradeImage";
+        if (pszPath == nullptr) {
+            return ArgumentError(kCall, lLoginID, "null path");
+        }
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, kCall, iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        auto pFile = std::make_shared<std::ifstream>();
+        FirmwareImageHeader head{};
+        iResult = _open_image(kCall, pszPath, *pFile, head);
+        if (iResult <= 0) {
+            return iResult;
+        }
+        if (!pConnection->TryStartJob()) {
+            LibLog(LOG_WARN, "%s login %d: an upgrade is already running", kCall, lLoginID);
+            return SDK_ERR_BUSY;
+        }
+        wire::UpgradeAccepted accepted;
+        iResult = ExchangeDecode(lLoginID, kCall, wire::MSG_UPGRADE_START, wire::EncodeRecord(head), kStartTimeoutMs,
+                                 accepted);
+        if (iResult <= 0) {
+            pConnection->EndJob();
+            return iResult;
+        }
+        LibLog(LOG_INFO, "%s login %d: version %s, %u bytes in chunks of %u", kCall, lLoginID,
+               wire::ReadTextCopy(head.szVersion).c_str(), head.dwBodySize, accepted.uChunkSize);
+        std::thread(_transfer, pConnection, pFile, head.dwBodySize, accepted.uChunkSize).detach();
+        return SDK_OK;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,21 @@ int ExchangeEmpty(int iLoginId, const char* pszCall, uint16_t uType, const std::
 // An i32 answer.
 int ExchangeI32(int iLoginId, const char* pszCall, uint16_t uType, const std::vector<uint8_t>& vecPayload,
                 int nTimeoutMs, int32_t& iOut);
+
+// Runs an API call's body; an exception (out of memory, no thread) never leaves the library: it is
+// logged and the call returns iFailure.
+template <class F>
+int Guarded(const char* pszCall, int iFailure, F&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        LibLog(LOG_ERROR, "%s: %s", pszCall, e.what());
+    } catch (...) {
+        LibLog(LOG_ERROR, "%s: unexpected failure", pszCall);
+    }
+    return iFailure;
+}
 
 // Logged and returned for a null pointer or a bad value.
 int ArgumentError(const char* pszCall, int iLoginId, const char* pszWhat);

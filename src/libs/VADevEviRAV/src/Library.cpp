@@ -7,7 +7,8 @@ namespace {
 constexpr int kIoThreads = 2;
 }  // namespace
 
-CLibrary::CLibrary() : m_io("camera I/O", kIoThreads), m_events("camera events", 1), m_notifier(m_events), m_lan(m_io.Context())
+CLibrary::CLibrary()
+    : m_io("camera I/O", kIoThreads), m_events("camera events", 1), m_notifier(m_events), m_lan(m_io.Context())
 {
 }
 
