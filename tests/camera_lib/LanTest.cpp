@@ -140,7 +140,7 @@ TEST(LanCalls, SearchAndLoginLessRequestsReachOnlyTheConfiguredCameras)
         EXPECT_EQ(setSerials, (std::set<std::string>{"SN-A", "SN-B"}));
     }
 
-    // Keyed requests go to the camera that answered for the serial number.
+    // Keyed requests reach every target; only the camera with that serial number answers.
     LanNetworkInfo stKey{};
     wire::WriteText(stKey.szSerial, "SN-B");
     ASSERT_GT(SDK_GetNetWorkInfo_UnBlock(&stKey), 0);
@@ -151,16 +151,18 @@ TEST(LanCalls, SearchAndLoginLessRequestsReachOnlyTheConfiguredCameras)
         std::lock_guard<std::mutex> guard(sink.lock);
         return !sink.vecNet.empty() && !sink.vecWifi.empty();
     }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     {
         std::lock_guard<std::mutex> guard(sink.lock);
+        ASSERT_EQ(sink.vecNet.size(), 1u);
+        ASSERT_EQ(sink.vecWifi.size(), 1u);
         EXPECT_EQ(wire::ReadTextCopy(sink.vecNet[0].szSerial), "SN-B");
         EXPECT_EQ(sink.vecNet[0].dwIp, 0x7F000001u);
         EXPECT_EQ(sink.vecWifi[0].dwApCount, 2u);
         EXPECT_EQ(wire::ReadTextCopy(sink.vecWifi[0].astAp[1].szName), "corridor");
         EXPECT_EQ(sink.vecWifi[0].astAp[2].byQuality, 0) << "entries not sent read as zero";
     }
-    EXPECT_EQ(cameraA.Requests(wire::MSG_LAN_NET_GET), 0);
-    EXPECT_EQ(cameraA.Requests(wire::MSG_LAN_WIFI_GET), 0);
+    EXPECT_EQ(cameraA.Requests(wire::MSG_LAN_NET_GET), 1);
 
     LanNetworkInfo stSet = stKey;
     stSet.iConnType = 2;

@@ -5,7 +5,6 @@
 #include "Library.h"
 #include "VADevEviRAV.h"
 #include "wire/Messages.h"
-#include "wire/Text.h"
 
 using namespace vadev;
 
@@ -65,8 +64,7 @@ extern "C" int SDK_GetNetWorkInfo_UnBlock(const LanNetworkInfo* pKey)
             return ArgumentError("SDK_GetNetWorkInfo_UnBlock", 0, "null record");
         }
         return _lan_result("SDK_GetNetWorkInfo_UnBlock",
-                           CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_NET_GET, wire::EncodeRecord(*pKey),
-                                                           wire::ReadTextCopy(pKey->szSerial)));
+                           CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_NET_GET, wire::EncodeRecord(*pKey)));
     });
 }
 
@@ -77,8 +75,7 @@ extern "C" int SDK_SetNetWorkInfo_UnBlock(const LanNetworkInfo* pInfo)
             return ArgumentError("SDK_SetNetWorkInfo_UnBlock", 0, "null record");
         }
         return _lan_result("SDK_SetNetWorkInfo_UnBlock",
-                           CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_NET_SET, wire::EncodeRecord(*pInfo),
-                                                           wire::ReadTextCopy(pInfo->szSerial)));
+                           CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_NET_SET, wire::EncodeRecord(*pInfo)));
     });
 }
 
@@ -91,9 +88,8 @@ extern "C" int SDK_GetWifi_UnBlock(const WifiReply* pKey)
         LanKey stKey{};
         static_assert(sizeof(stKey.szSerial) == sizeof(pKey->szSerial));
         std::memcpy(stKey.szSerial, pKey->szSerial, sizeof(stKey.szSerial));
-        return _lan_result("SDK_GetWifi_UnBlock", CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_WIFI_GET,
-                                                                                 wire::EncodeRecord(stKey),
-                                                                                 wire::ReadTextCopy(stKey.szSerial)));
+        return _lan_result("SDK_GetWifi_UnBlock",
+                           CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_WIFI_GET, wire::EncodeRecord(stKey)));
     });
 }
 
@@ -104,7 +100,6 @@ extern "C" int SDK_SetWifi_UnBlock(const WifiSettingsRequest* pRequest)
             return ArgumentError("SDK_SetWifi_UnBlock", 0, "null request");
         }
         return _lan_result("SDK_SetWifi_UnBlock",
-                           CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_WIFI_SET, wire::EncodeRecord(*pRequest),
-                                                           wire::ReadTextCopy(pRequest->szSerial)));
+                           CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_WIFI_SET, wire::EncodeRecord(*pRequest)));
     });
 }

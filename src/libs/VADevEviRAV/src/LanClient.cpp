@@ -16,10 +16,6 @@
 
 namespace vadev {
 
-namespace {
-constexpr size_t kMaxKnownCameras = 4096;
-}
-
 CLanClient::CLanClient(asio::io_context& io) : m_strand(asio::make_strand(io)), m_socket(m_strand) {}
 
 template <class F>
@@ -97,21 +93,16 @@ int CLanClient::SendSearch()
     return SDK_OK;
 }
 
-int CLanClient::SendKeyed(uint16_t uType, std::vector<uint8_t> vecPayload, std::string strSerial)
+int CLanClient::SendKeyed(uint16_t uType, std::vector<uint8_t> vecPayload)
 {
     if (!LoggedIn()) {
         return SDK_ERR_NO_LOGIN;
     }
-    asio::post(m_strand, [this, uType, vecPayload = std::move(vecPayload), strSerial = std::move(strSerial)] {
+    asio::post(m_strand, [this, uType, vecPayload = std::move(vecPayload)] {
         if (!m_socket.is_open()) {
             return;
         }
         const std::vector<uint8_t> vecBytes = _make_request(uType, vecPayload);
-        auto it = m_mapKnown.find(strSerial);
-        if (it != m_mapKnown.end()) {
-            _send_to(vecBytes, it->second);
-            return;
-        }
         for (const auto& target : m_vecTargets) {
             _send_to(vecBytes, target);
         }
@@ -125,7 +116,6 @@ int CLanClient::_open()
 {
     const CLanConfig config = ReadLanConfig(LanConfigPath());
     m_vecTargets = ResolveLanTargets(config, std::getenv("VANTREL_LAN_TARGETS"));
-    m_mapKnown.clear();
     std::error_code ec;
     m_socket.open(asio::ip::udp::v4(), ec);
     if (!ec) {
@@ -159,7 +149,6 @@ void CLanClient::_close()
     std::error_code ignored;
     m_socket.close(ignored);
     ++m_uGeneration;
-    m_mapKnown.clear();
     LibLog(LOG_INFO, "LAN logout");
 }
 
@@ -249,11 +238,8 @@ void CLanClient::_dispatch(const wire::CFrame& frame)
     case wire::MSG_LAN_SEARCH: {
         LanSearchResult stResult{};
         wire::DecodePayload(p, n, stResult);
-        const std::string strSerial = wire::ReadTextCopy(stResult.szSerial);
-        if (!strSerial.empty() && (m_mapKnown.size() < kMaxKnownCameras || m_mapKnown.count(strSerial) != 0)) {
-            m_mapKnown[strSerial] = m_sender;
-        }
-        LibLog(LOG_DETAIL, "LAN search answer from %s serial %s", strFrom.c_str(), strSerial.c_str());
+        LibLog(LOG_DETAIL, "LAN search answer from %s serial %s", strFrom.c_str(),
+               wire::ReadTextCopy(stResult.szSerial).c_str());
         m_slotSearch.Invoke(static_cast<const LanSearchResult*>(&stResult));
         break;
     }

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <future>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,9 +37,9 @@ public:
 
     // Sends to every target: SDK_OK or SDK_ERR_NO_LOGIN.
     int SendSearch();
-    // Sends a keyed request to the camera known under the serial number, or to every target while
-    // that camera has not answered a search yet.
-    int SendKeyed(uint16_t uType, std::vector<uint8_t> vecPayload, std::string strSerial);
+    // Sends a login-less request keyed by a serial number to every target (only the camera with that
+    // serial number answers; a camera that just moved is still found): SDK_OK or SDK_ERR_NO_LOGIN.
+    int SendKeyed(uint16_t uType, std::vector<uint8_t> vecPayload);
 
     void SetNetCallback(SDK_NetParamCallback pfn, void* pUser) { m_slotNet.Set(pfn, pUser); }
     void SetWifiCallback(SDK_WifiCallback pfn, void* pUser) { m_slotWifi.Set(pfn, pUser); }
@@ -64,7 +63,6 @@ private:
     // Strand-only state
     asio::ip::udp::socket m_socket;
     std::vector<asio::ip::udp::endpoint> m_vecTargets;
-    std::map<std::string, asio::ip::udp::endpoint> m_mapKnown;  // serial number -> answering address
     uint32_t m_uGeneration = 0;
     uint32_t m_uFirstId = 1;
     uint32_t m_uNextId = 1;
