@@ -379,8 +379,14 @@ void CSimCamera::_accept()
             }
             if (ec) {
                 if (ec != asio::error::operation_aborted) {
+                    // E.g. out of file descriptors: try again a little later instead of spinning.
                     Logf(LOG_WARN, "%s: accept failed: %s", self->m_strTag.c_str(), ec.message().c_str());
-                    self->_accept();
+                    auto pTimer = std::make_shared<asio::steady_timer>(self->m_strand, std::chrono::milliseconds(100));
+                    pTimer->async_wait([self, pTimer](const asio::error_code& ecWait) {
+                        if (!ecWait && self->m_acceptor.is_open()) {
+                            self->_accept();
+                        }
+                    });
                 }
                 return;
             }

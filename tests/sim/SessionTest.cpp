@@ -165,6 +165,39 @@ TEST_F(SessionTest, GarbageOversizeAndTruncatedFramesDropOnlyThatConnection)
     EXPECT_EQ(Status(1).nSessions, 1u);
 }
 
+// Random payloads of many sizes for every request type: each gets an answer, nothing breaks the login.
+TEST_F(SessionTest, RandomPayloadsForEveryTypeAreAnsweredAndTheLoginStays)
+{
+    StartHost(Options(1, {"QRM"}));
+    CWireClient c;
+    ConnectLogin(c, 1);
+    uint32_t uSeed = 12345;
+    auto next = [&] {
+        uSeed = uSeed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(uSeed >> 16);
+    };
+    size_t nCount = 0;
+    const wire::MessageInfo* pTable = wire::MessageTable(&nCount);
+    for (size_t i = 0; i < nCount; ++i) {
+        const wire::MessageInfo& m = pTable[i];
+        if (m.eTransport != wire::Transport::kTcp || m.eDirection != wire::Direction::kRequest ||
+            m.uType == wire::MSG_LOGIN_HELLO) {
+            continue;
+        }
+        for (size_t nSize : {1, 3, 12, 16, 28, 40, 96, 128, 184, 256, 1044, 1316, 4000}) {
+            std::vector<uint8_t> vec(nSize);
+            for (uint8_t& b : vec) {
+                b = next();
+            }
+            const int32_t r = c.Request(m.uType, vec);
+            ASSERT_NE(r, kNoAnswer) << m.pszName << " " << nSize;
+            ASSERT_NE(r, kClosed) << m.pszName << " " << nSize;
+        }
+    }
+    EXPECT_EQ(c.Request(wire::MSG_KEEPALIVE, {}), 0);
+    EXPECT_EQ(Status(1).strLife, "online");
+}
+
 TEST_F(SessionTest, ConnectionsBeyondTheCapAreRefused)
 {
     CHostOptions opt = Options(1);
