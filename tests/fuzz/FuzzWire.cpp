@@ -101,6 +101,56 @@ void FuzzStream(const uint8_t* pData, size_t nSize, size_t nChunk)
     }
 }
 
+// What a reader makes of a byte stream: the frames it yields, re-encoded, and the error it stops on.
+struct StreamOutcome {
+    std::vector<std::vector<uint8_t>> vecFrames;
+    int iError = WIRE_OK;
+    bool operator==(const StreamOutcome&) const = default;
+};
+
+// Feeds the stream in two reads, split at nSplit, the way a socket may deliver it.
+StreamOutcome ReadSplit(const uint8_t* pData, size_t nSize, size_t nSplit)
+{
+    StreamOutcome out;
+    CFrameReader reader(64 * 1024);
+    const size_t parts[2][2] = {{0, nSplit}, {nSplit, nSize}};
+    for (const auto& part : parts) {
+        size_t nPos = part[0];
+        while (nPos < part[1]) {
+            size_t nUsed = 0;
+            const int r = reader.Feed(pData + nPos, part[1] - nPos, &nUsed);
+            nPos += nUsed;
+            if (r != WIRE_OK) {
+                out.iError = r;
+                return out;
+            }
+            if (reader.HasFrame()) {
+                std::vector<uint8_t> vec;
+                EncodeFrame(reader.TakeFrame(), vec);
+                out.vecFrames.push_back(std::move(vec));
+            } else if (nUsed == 0) {
+                Fail("reader made no progress");
+            }
+        }
+    }
+    return out;
+}
+
+// Every split point of a read must give the same frames and the same error as one whole read.
+void FuzzSplitPoints(const uint8_t* pData, size_t nSize)
+{
+    constexpr size_t kMaxSplitInput = 4096;  // keeps each input quadratic cost bounded
+    if (nSize > kMaxSplitInput) {
+        return;
+    }
+    const StreamOutcome whole = ReadSplit(pData, nSize, nSize);
+    for (size_t nSplit = 0; nSplit < nSize; ++nSplit) {
+        if (!(ReadSplit(pData, nSize, nSplit) == whole)) {
+            Fail("a split read differs from the whole read");
+        }
+    }
+}
+
 void FuzzPayloads(const uint8_t* pData, size_t nSize)
 {
     size_t nCount = 0;
@@ -153,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     --nSize;
 
     FuzzStream(pData, nSize, nChunk);
+    FuzzSplitPoints(pData, nSize);
 
     CFrame datagram;
     if (DecodeDatagram(pData, nSize, datagram) == WIRE_OK) {
