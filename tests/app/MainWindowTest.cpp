@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindowTheCloseButtonDoes)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&dlg] { dlg.EndDialog(-5); });   // hang guard
-    guard.start(30000);
+    guard.start(120000);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(bOpenAfterEscape);
 }

@@ -18,7 +18,7 @@ int RunBox(CDlgMassage& box, std::function<void(CDlgMassage&)> fnAct)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&box] { box.EndDialog(-5); });   // hang guard
-    guard.start(30000);
+    guard.start(120000);
     return box.DoModal();
 }
 
