@@ -37,9 +37,10 @@ extern "C" {
 #define SDK_ERR_BUSY (-7)            /* the same operation is already running on this login */
 #define SDK_ERR_NOT_SUPPORTED (-10)  /* not available in this build of the library */
 #define SDK_ERR_BAD_ANSWER (-14)     /* the camera's answer did not decode; nothing was copied */
-#define SDK_ERR_FILE (-15)           /* a file could not be read, or is not a firmware image */
+#define SDK_ERR_FILE (-15)           /* a file could not be read or written, or is not a firmware image */
 #define SDK_ERR_WRONG_ACCOUNT (-16)  /* wrong user or password (camera's verdict) */
 #define SDK_ERR_CONN_BROKEN (-68)    /* the login's connection broke */
+#define SDK_ERR_NO_STREAM (-25)      /* no live stream (or no decoded picture yet, or no recording) on this login */
 
 /* Wait of the calls without a time-out argument. */
 #define SDK_DEFAULT_TIMEOUT_MS 3000
@@ -69,9 +70,11 @@ typedef struct SDK_PlayInfo {
 } SDK_PlayInfo;
 
 /* Frame information of the live and playback callbacks: the first 44 bytes are the wire's frame
- * info (type at 0, sequence at 8, sub at 12 with 0 = key frame, seconds at 16, milliseconds at 20,
- * width at 24, height at 28); the data pointer and length follow, at 44 and 48 in a 32-bit build and
- * at 48 and 56 in a 64-bit build. */
+ * info (type at 0: 0 video, 1 sound; codec at 4; sequence at 8; sub at 12 with 0 = key frame; camera
+ * seconds at 16 and milliseconds at 20; width at 24 and height at 28 on every video frame; sound rate
+ * at 32 and channels at 36); the data pointer and length follow, at 44 and 48 in a 32-bit build and
+ * at 48 and 56 in a 64-bit build (the pointer keeps its natural 8-byte alignment; offsets 0..43 are
+ * the same in both). The end of a playback comes with pData null, nLength 0 and the rest zero. */
 typedef struct SDK_FrameInfo {
     FrameInfo stFrame;
     const unsigned char* pData;
@@ -129,29 +132,62 @@ int SDK_IsCameraLogined(int lLoginID);
  * unknown id. */
 int SDK_LogoutCamera(int lLoginID);
 
-/* ---- Live stream, sound, snapshot, local recording ---------------------------------------------- */
+/* ---- Live stream, sound, snapshot, local recording ----------------------------------------------
+ * One live stream per login: the stream of the login's channel (0 main, 1 sub, 2 third, 3 fourth).
+ * The library decodes it itself (H.264 / H.265) and shows the newest picture on the video surface
+ * registered for the play info's window handle (media/VideoSurface.h), scaled to the picture
+ * rectangle; frames for a window without a surface are decoded but not shown. The frame callback
+ * gets every frame raw, in order, on the stream's own thread. */
 
-int SDK_RealPlay(int lLoginID, const SDK_PlayInfo* pInfo, int nReserved);   /* play handle */
+/* Starts the stream. pInfo->hWnd: window handle (may be null: no picture); the picture fills
+ * (0, 0, iWidth, iHeight) of it (the whole surface when those are <= 0) until SDK_MoveWindow. A
+ * running stream of the login is stopped first. Result: a play handle (> 0, never reused). */
+int SDK_RealPlay(int lLoginID, const SDK_PlayInfo* pInfo, int nReserved);
+/* Stops the stream (a running local recording is finished) and tells the camera, waiting at most
+ * nTimeoutMs for its answer. After it returns no frame callback of that stream runs any more (from
+ * inside the callback: none after the current one). Dead or unknown ids fail quietly. */
 int SDK_StopRealPlay(int lLoginID, int nTimeoutMs);
 int SDK_SetRealDataCallback(int lLoginID, SDK_DataCallback pfnData, void* pUser);
+/* Asks the camera for a key frame now. */
 int SDK_SetForceIFrame(int lLoginID);
+/* Places the picture at (x, y, nWidth, nHeight) of the window; a width or height <= 0 hides it.
+ * SDK_ERR_NO_STREAM without a stream. */
 int SDK_MoveWindow(int lLoginID, int x, int y, int nWidth, int nHeight);
+/* Sound: SDK_OpenSound / SDK_CloseSound switch the camera's sound on the login's stream on and off;
+ * the client speaker (one per process) plays the sound of the login named in SDK_OpenClientSpeaker
+ * through the program's audio sink (media/AudioSink.h; silent when none is registered) until
+ * SDK_CloseClientSpeaker. SDK_IsPlayingSound sets *pbPlaying to 1 while both are on for the login. */
 int SDK_OpenSound(int lLoginID);
 int SDK_CloseSound(int lLoginID);
 int SDK_OpenClientSpeaker(int lLoginID);
 int SDK_CloseClientSpeaker(void);
 int SDK_IsPlayingSound(int lLoginID, int* pbPlaying);
+/* Writes the newest decoded picture at its full size: ".jpg"/".jpeg" JPEG, ".png" PNG, ".bmp" BMP
+ * (by the extension; other extensions: SDK_ERR_ARGUMENT). Missing folders are created. Waits up to
+ * 2 s for the stream's first picture (SDK_ERR_NO_STREAM without one); SDK_ERR_FILE when the file can
+ * not be written. */
 int SDK_GetSnapShot(int lLoginID, const char* pszPath);
+/* Records the live stream into an MP4 file as it arrives (no re-encoding), starting at the next key
+ * frame. The file is created at once (missing folders too; SDK_ERR_FILE when that fails;
+ * SDK_ERR_BUSY while a recording runs). It is finished by SDK_StopRecordMP4, and also when the stream
+ * stops, the connection breaks or the login logs out (SDK_StopRecordMP4 then still returns 1). */
 int SDK_RecordMP4(int lLoginID, const char* pszPath);
 int SDK_StopRecordMP4(int lLoginID);
 
-/* ---- SD-card playback and download -------------------------------------------------------------- */
+/* ---- SD-card playback and download -------------------------------------------------------------
+ * On the command login (channel 5). Frames reach the playback callback in order, with their recorded
+ * camera times, on the playback's own thread; the end of the requested range reaches it exactly once
+ * as pData null and nSize 0 (also when the connection breaks while playing). A stopped or replaced
+ * playback ends without it. Speed codes: 0 normal, 1 fast (2x), 4 slow (1/2x), 2 download (unpaced;
+ * the library reads only as fast as the callback takes the frames). */
 
 int SDK_SetPlaybackCallback(int lLoginID, SDK_DataCallback pfnData, void* pUser);
+/* Starts a playback of [pStart, pEnd] (replacing a running one). */
 int SDK_StartPlayback(int lLoginID, const PlaybackTime* pStart, const PlaybackTime* pEnd);
 int SDK_PausePlayback(int lLoginID, unsigned char byPause);
 int SDK_SetPlaybackSpeed(int lLoginID, int iSpeed);
 int SDK_SeekPlayback(int lLoginID, const PlaybackTime* pTime);
+/* After it returns no playback callback of the stopped playback runs any more. */
 int SDK_StopPlayback(int lLoginID);
 
 /* ---- Recording index ---------------------------------------------------------------------------- */

@@ -2,6 +2,7 @@
 #include "Calls.h"
 #include "Library.h"
 #include "Login.h"
+#include "Speaker.h"
 #include "VADevEviRAV.h"
 
 using namespace vadev;
@@ -43,9 +44,11 @@ extern "C" int SDK_Cleanup(void)
         CLibrary& lib = CLibrary::Get();
         for (const auto& pConnection : lib.Logins().RemoveAll()) {
             lib.Notifier().Forget(*pConnection);
+            pConnection->Media().Shutdown();
             pConnection->Close(true);
             pConnection->DetachCallbacks();
         }
+        CSpeaker::Get().Silence();
         lib.Lan().Logout();
         return SDK_OK;
     });
@@ -77,6 +80,9 @@ extern "C" int SDK_LogoutCamera(int lLoginID)
             return SDK_ERR_NO_LOGIN;
         }
         lib.Notifier().Forget(*pConnection);
+        // Streams first: their threads end (a local recording is finished) before the connection goes.
+        pConnection->Media().Shutdown();
+        CSpeaker::Get().Forget(lLoginID);
         pConnection->Close(true);
         pConnection->DetachCallbacks();
         LibLog(LOG_INFO, "login %d %s:%u logged out (%s)", lLoginID, pConnection->Ip().c_str(), pConnection->Port(),

@@ -1,9 +1,13 @@
-// Live stream, sound, snapshot, local recording and SD-card playback. The callbacks can be registered
-// and detached already; the streams themselves are not available in this build and their calls fail
-// with SDK_ERR_NOT_SUPPORTED (logged).
+// Live stream, sound, snapshot and local recording. The stream itself runs on its own thread
+// (LiveStream.h); these calls start, steer and stop it.
+#include <cstddef>
+
 #include "Calls.h"
 #include "Library.h"
+#include "LiveStream.h"
+#include "Speaker.h"
 #include "VADevEviRAV.h"
+#include "wire/Messages.h"
 
 using namespace vadev;
 
@@ -12,25 +16,91 @@ static_assert(offsetof(SDK_FrameInfo, nLength) == (sizeof(void*) == 4 ? 48 : 56)
 
 namespace {
 
-int _not_available(const char* pszCall, int iLoginId)
+// The live stream of a login, or null with iResult set (no login, no stream).
+std::shared_ptr<CLiveStream> _live(int iLoginId, const char* pszCall, int& iResult)
 {
-    LibLog(LOG_INFO, "%s login %d: streams are not available in this build", pszCall, iLoginId);
-    return SDK_ERR_NOT_SUPPORTED;
+    const auto pConnection = FindLogin(iLoginId, pszCall, iResult);
+    if (!pConnection) {
+        return nullptr;
+    }
+    std::shared_ptr<CLiveStream> pStream = pConnection->Media().Live();
+    if (!pStream) {
+        LibLog(LOG_INFO, "%s login %d: no live stream", pszCall, iLoginId);
+        iResult = SDK_ERR_NO_STREAM;
+    }
+    return pStream;
 }
 
 }  // namespace
 
-extern "C" int SDK_RealPlay(int lLoginID, const SDK_PlayInfo* /*pInfo*/, int /*nReserved*/)
+extern "C" int SDK_RealPlay(int lLoginID, const SDK_PlayInfo* pInfo, int /*nReserved*/)
 {
     return Guarded("SDK_RealPlay", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_RealPlay", lLoginID);
+        if (pInfo == nullptr) {
+            return ArgumentError("SDK_RealPlay", lLoginID, "null play info");
+        }
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, "SDK_RealPlay", iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        if (!pConnection->IsAlive()) {
+            return SDK_ERR_CONN_BROKEN;
+        }
+        CLoginMedia& media = pConnection->Media();
+        auto pStream = std::make_shared<CLiveStream>(lLoginID, media.Flow(), media.SoundOpen());
+        pStream->SetTarget(pInfo->hWnd, pInfo->iWidth, pInfo->iHeight);
+        CConnection* pConn = pConnection.get();  // kept alive by the stream's thread
+        pStream->Start(
+            [pConn, lLoginID](const unsigned char* pData, int nSize, const SDK_FrameInfo& info) {
+                pConn->RealDataSlot().Invoke(lLoginID, pData, nSize, &info);
+            },
+            pConnection);
+        // Put in place before asking: the frames behind the camera's answer need somewhere to go.
+        if (auto pOld = media.SetLive(pStream)) {
+            pOld->Stop();
+        }
+        std::vector<uint8_t> vecPayload;
+        wire::EncodeI32(-1, vecPayload);  // the stream of the login's channel
+        wire::StreamStarted started;
+        iResult = ExchangeDecode(lLoginID, "SDK_RealPlay", wire::MSG_LIVE_START, vecPayload, SDK_DEFAULT_TIMEOUT_MS,
+                                 started);
+        if (iResult <= 0 || started.uStreamId == 0) {
+            media.TakeLiveIf(pStream);
+            pStream->Stop();
+            return iResult <= 0 ? iResult : SDK_ERR_BAD_ANSWER;
+        }
+        if (pStream->StreamId() == 0) {
+            pStream->SetStreamId(started.uStreamId);
+        }
+        const int iHandle = CLibrary::Get().Logins().NewPlayHandle();
+        pStream->SetPlayHandle(iHandle);
+        LibLog(LOG_INFO, "login %d: live stream %u (encoder stream %d) playing as handle %d, window %p %dx%d", lLoginID,
+               started.uStreamId, started.iStream, iHandle, pInfo->hWnd, pInfo->iWidth, pInfo->iHeight);
+        return iHandle;
     });
 }
 
-extern "C" int SDK_StopRealPlay(int lLoginID, int /*nTimeoutMs*/)
+extern "C" int SDK_StopRealPlay(int lLoginID, int nTimeoutMs)
 {
     return Guarded("SDK_StopRealPlay", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_StopRealPlay", lLoginID);
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, "SDK_StopRealPlay", iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        // Locally first: no frame callback after this, however many frames are still on their way.
+        std::shared_ptr<CLiveStream> pStream = pConnection->Media().TakeLive();
+        if (pStream) {
+            pStream->Stop();
+            LibLog(LOG_INFO, "login %d: live stream %u (handle %d) stopped; %lld pictures presented", lLoginID,
+                   pStream->StreamId(), pStream->PlayHandle(), pStream->Presenter().Presented());
+        }
+        if (!pConnection->IsAlive()) {
+            return pStream ? SDK_OK : SDK_ERR_CONN_BROKEN;
+        }
+        iResult = ExchangeEmpty(lLoginID, "SDK_StopRealPlay", wire::MSG_LIVE_STOP, {}, nTimeoutMs);
+        return iResult > 0 || pStream ? SDK_OK : iResult;
     });
 }
 
@@ -50,120 +120,151 @@ extern "C" int SDK_SetRealDataCallback(int lLoginID, SDK_DataCallback pfnData, v
 extern "C" int SDK_SetForceIFrame(int lLoginID)
 {
     return Guarded("SDK_SetForceIFrame", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_SetForceIFrame", lLoginID);
+        return ExchangeEmpty(lLoginID, "SDK_SetForceIFrame", wire::MSG_FORCE_KEY_FRAME, {}, SDK_DEFAULT_TIMEOUT_MS);
     });
 }
 
-extern "C" int SDK_MoveWindow(int lLoginID, int /*x*/, int /*y*/, int /*nWidth*/, int /*nHeight*/)
+extern "C" int SDK_MoveWindow(int lLoginID, int x, int y, int nWidth, int nHeight)
 {
     return Guarded("SDK_MoveWindow", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_MoveWindow", lLoginID);
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pStream = _live(lLoginID, "SDK_MoveWindow", iResult);
+        if (!pStream) {
+            return iResult;
+        }
+        pStream->MoveRect(x, y, nWidth, nHeight);
+        return SDK_OK;
     });
 }
+
+// ---- Sound
 
 extern "C" int SDK_OpenSound(int lLoginID)
 {
     return Guarded("SDK_OpenSound", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_OpenSound", lLoginID);
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, "SDK_OpenSound", iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        iResult = ExchangeEmpty(lLoginID, "SDK_OpenSound", wire::MSG_AUDIO_START, {}, SDK_DEFAULT_TIMEOUT_MS);
+        if (iResult > 0) {
+            pConnection->Media().SoundOpen()->store(true);
+        }
+        return iResult;
     });
 }
 
 extern "C" int SDK_CloseSound(int lLoginID)
 {
     return Guarded("SDK_CloseSound", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_CloseSound", lLoginID);
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, "SDK_CloseSound", iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        pConnection->Media().SoundOpen()->store(false);
+        if (!pConnection->IsAlive()) {
+            return SDK_OK;  // nothing flows on a dead login
+        }
+        return ExchangeEmpty(lLoginID, "SDK_CloseSound", wire::MSG_AUDIO_STOP, {}, SDK_DEFAULT_TIMEOUT_MS);
     });
 }
 
 extern "C" int SDK_OpenClientSpeaker(int lLoginID)
 {
     return Guarded("SDK_OpenClientSpeaker", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_OpenClientSpeaker", lLoginID);
+        int iResult = SDK_ERR_NO_LOGIN;
+        if (!FindLogin(lLoginID, "SDK_OpenClientSpeaker", iResult)) {
+            return iResult;
+        }
+        CSpeaker::Get().PlayLogin(lLoginID);
+        return SDK_OK;
     });
 }
 
 extern "C" int SDK_CloseClientSpeaker(void)
 {
     return Guarded("SDK_CloseClientSpeaker", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_CloseClientSpeaker", 0);
+        CSpeaker::Get().Silence();
+        return SDK_OK;
     });
 }
 
 extern "C" int SDK_IsPlayingSound(int lLoginID, int* pbPlaying)
 {
     return Guarded("SDK_IsPlayingSound", SDK_ERR_INTERNAL, [&]() -> int {
-        if (pbPlaying != nullptr) {
-            *pbPlaying = 0;
+        if (pbPlaying == nullptr) {
+            return ArgumentError("SDK_IsPlayingSound", lLoginID, "null result");
         }
-        return _not_available("SDK_IsPlayingSound", lLoginID);
+        *pbPlaying = 0;
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, "SDK_IsPlayingSound", iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        CLoginMedia& media = pConnection->Media();
+        const bool bPlaying = media.SoundOpen()->load() && CSpeaker::Get().Plays(lLoginID) && media.Live() != nullptr;
+        *pbPlaying = bPlaying ? 1 : 0;
+        return SDK_OK;
     });
 }
 
-extern "C" int SDK_GetSnapShot(int lLoginID, const char* /*pszPath*/)
+// ---- Snapshot and local recording
+
+extern "C" int SDK_GetSnapShot(int lLoginID, const char* pszPath)
 {
     return Guarded("SDK_GetSnapShot", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_GetSnapShot", lLoginID);
+        if (pszPath == nullptr || pszPath[0] == '\0') {
+            return ArgumentError("SDK_GetSnapShot", lLoginID, "no path");
+        }
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pStream = _live(lLoginID, "SDK_GetSnapShot", iResult);
+        if (!pStream) {
+            return iResult;
+        }
+        return pStream->Snapshot(pszPath);
     });
 }
 
-extern "C" int SDK_RecordMP4(int lLoginID, const char* /*pszPath*/)
+extern "C" int SDK_RecordMP4(int lLoginID, const char* pszPath)
 {
     return Guarded("SDK_RecordMP4", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_RecordMP4", lLoginID);
+        if (pszPath == nullptr || pszPath[0] == '\0') {
+            return ArgumentError("SDK_RecordMP4", lLoginID, "no path");
+        }
+        int iResult = SDK_ERR_NO_LOGIN;
+        const auto pConnection = FindLogin(lLoginID, "SDK_RecordMP4", iResult);
+        if (!pConnection) {
+            return iResult;
+        }
+        const auto pStream = _live(lLoginID, "SDK_RecordMP4", iResult);
+        if (!pStream) {
+            return iResult;
+        }
+        iResult = pStream->StartRecording(pszPath);
+        if (iResult > 0) {
+            pConnection->Media().m_bRecordRequested.store(true);
+        }
+        return iResult;
     });
 }
 
 extern "C" int SDK_StopRecordMP4(int lLoginID)
 {
     return Guarded("SDK_StopRecordMP4", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_StopRecordMP4", lLoginID);
-    });
-}
-
-extern "C" int SDK_SetPlaybackCallback(int lLoginID, SDK_DataCallback pfnData, void* pUser)
-{
-    return Guarded("SDK_SetPlaybackCallback", SDK_ERR_INTERNAL, [&]() -> int {
         int iResult = SDK_ERR_NO_LOGIN;
-        const auto pConnection = FindLogin(lLoginID, "SDK_SetPlaybackCallback", iResult);
+        const auto pConnection = FindLogin(lLoginID, "SDK_StopRecordMP4", iResult);
         if (!pConnection) {
             return iResult;
         }
-        pConnection->PlaybackSlot().Set(pfnData, pUser);
-        return SDK_OK;
-    });
-}
-
-extern "C" int SDK_StartPlayback(int lLoginID, const PlaybackTime* /*pStart*/, const PlaybackTime* /*pEnd*/)
-{
-    return Guarded("SDK_StartPlayback", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_StartPlayback", lLoginID);
-    });
-}
-
-extern "C" int SDK_PausePlayback(int lLoginID, unsigned char /*byPause*/)
-{
-    return Guarded("SDK_PausePlayback", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_PausePlayback", lLoginID);
-    });
-}
-
-extern "C" int SDK_SetPlaybackSpeed(int lLoginID, int /*iSpeed*/)
-{
-    return Guarded("SDK_SetPlaybackSpeed", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_SetPlaybackSpeed", lLoginID);
-    });
-}
-
-extern "C" int SDK_SeekPlayback(int lLoginID, const PlaybackTime* /*pTime*/)
-{
-    return Guarded("SDK_SeekPlayback", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_SeekPlayback", lLoginID);
-    });
-}
-
-extern "C" int SDK_StopPlayback(int lLoginID)
-{
-    return Guarded("SDK_StopPlayback", SDK_ERR_INTERNAL, [&]() -> int {
-        return _not_available("SDK_StopPlayback", lLoginID);
+        CLoginMedia& media = pConnection->Media();
+        const bool bRequested = media.m_bRecordRequested.exchange(false);
+        const auto pStream = media.Live();
+        if (pStream && pStream->IsRecording()) {
+            return pStream->StopRecording();
+        }
+        // The stream's end may have finished the file already.
+        return bRequested ? SDK_OK : SDK_ERR_NO_STREAM;
     });
 }

@@ -50,7 +50,8 @@ CConnection::CConnection(asio::io_context& io, std::string strIp, uint16_t wPort
       m_strand(asio::make_strand(io)),
       m_socket(m_strand),
       m_timerKeepAlive(m_strand),
-      m_timerClose(m_strand)
+      m_timerClose(m_strand),
+      m_pMedia(std::make_shared<CLoginMedia>())
 {
 }
 
@@ -171,6 +172,12 @@ bool CConnection::Activate(int iLoginId, const wire::Nonce& nonce, uint32_t uKee
         m_onBroken = std::move(onBroken);
         m_eState.store(State::kActive);
     }
+    std::weak_ptr<CConnection> wSelf = weak_from_this();
+    m_pMedia->Flow()->SetResume([wSelf] {
+        if (auto p = wSelf.lock()) {
+            p->ResumeReading();
+        }
+    });
     auto self = shared_from_this();
     asio::post(m_strand, [self, uKeepAliveMs, uLossMs] {
         self->m_uKeepAliveMs = uKeepAliveMs;
@@ -254,10 +261,31 @@ void CConnection::_on_read(const std::error_code& ec, size_t nBytes)
         _break("garbage from the camera");
         return;
     }
+    _read_on();
+}
+
+void CConnection::_read_on()
+{
     const State eState = m_eState.load();
-    if ((eState == State::kActive || eState == State::kLoggingIn) && m_socket.is_open()) {
-        _start_read();
+    if ((eState != State::kActive && eState != State::kLoggingIn) || !m_socket.is_open()) {
+        return;
     }
+    if (m_pMedia->Flow()->PauseReading()) {
+        m_bReadPaused = true;  // a stream thread resumes it once it caught up
+        return;
+    }
+    _start_read();
+}
+
+void CConnection::ResumeReading()
+{
+    auto self = shared_from_this();
+    asio::post(m_strand, [self] {
+        if (self->m_bReadPaused) {
+            self->m_bReadPaused = false;
+            self->_read_on();
+        }
+    });
 }
 
 void CConnection::_on_frame(wire::CFrame&& frame)
@@ -314,6 +342,10 @@ void CConnection::_on_answer(wire::CFrame&& frame)
         pWaiter->Complete(SDK_ERR_BAD_ANSWER, wire::CFrame{});
         return;
     }
+    if (h.uType == wire::MSG_LIVE_START || h.uType == wire::MSG_PLAYBACK_START) {
+        // The stream's frames follow right behind this answer: its id must be known first.
+        m_pMedia->OnStartAnswer(frame);
+    }
     pWaiter->Complete(0, std::move(frame));
 }
 
@@ -334,8 +366,9 @@ void CConnection::_on_push(wire::CFrame&& frame)
     case wire::MSG_LIVE_AUDIO_FRAME:
     case wire::MSG_PLAYBACK_FRAME:
     case wire::MSG_PLAYBACK_END:
-        // No stream is started on a login yet; frames that arrive anyway are dropped here.
-        LibLog(LOG_TRACE, "login %d: %s without a stream, dropped", LoginId(), wire::MessageName(uType));
+        if (m_eState.load() == State::kActive) {
+            m_pMedia->OnPush(std::move(frame));
+        }
         break;
     default:
         LibLog(LOG_DETAIL, "login %d: unexpected push %s, ignored", LoginId(), wire::MessageName(uType));
@@ -417,6 +450,9 @@ void CConnection::_arm_keepalive()
 
 void CConnection::_on_keepalive()
 {
+    if (m_bReadPaused) {
+        m_tLastHeard = Clock::now();  // the camera's bytes wait for us, not the other way round
+    }
     const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_tLastHeard);
     if (silence.count() > static_cast<long long>(m_uLossMs)) {
         const std::string strWhy = "nothing heard for " + std::to_string(silence.count()) + " ms";
@@ -442,6 +478,7 @@ void CConnection::_break(const char* pszWhy)
     }
     _shutdown_io();
     m_pending.FailAll(SDK_ERR_CONN_BROKEN);
+    m_pMedia->OnConnectionLost();
     const int iLevel = eWas == State::kActive ? LOG_WARN : LOG_INFO;
     LibLog(iLevel, "login %d %s:%u channel %d broken while %s: %s", LoginId(), m_strIp.c_str(), m_wPort, m_iChannel,
            StateName(eWas), pszWhy);

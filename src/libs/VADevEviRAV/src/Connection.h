@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CallbackSlot.h"
+#include "LoginMedia.h"
 #include "PendingCalls.h"
 #include "VADevEviRAV.h"
 #include "wire/FrameReader.h"
@@ -25,6 +26,9 @@
 // treats silence past the loss period, a read or write error, the peer closing or resetting, or bytes
 // that do not frame as a break: every waiting call fails with SDK_ERR_CONN_BROKEN and the break is
 // reported once through the broken handler. A close on the caller's request reports nothing.
+//
+// Pushed media frames go from the strand to the login's media (LoginMedia.h), which queues them for
+// the stream's own thread; when those threads fall behind, reading pauses until they catch up.
 namespace vadev {
 
 class CConnection : public std::enable_shared_from_this<CConnection> {
@@ -71,6 +75,11 @@ public:
     CCallbackSlot<SDK_UpgradeCallback>& UpgradeSlot() { return m_slotUpgrade; }
     // Clears every callback of this login; returns once none of them runs (unless called from one).
     void DetachCallbacks();
+
+    // ---- Media: the login's live stream and playback (pushed frames are routed there).
+    CLoginMedia& Media() { return *m_pMedia; }
+    // Reading paused by the media flow control starts again (posted to the strand; any thread).
+    void ResumeReading();
     // A background job on this login (the firmware transfer); false when one runs already.
     bool TryStartJob();
     void EndJob();
@@ -84,6 +93,7 @@ private:
     void _on_answer(wire::CFrame&& frame);
     void _on_push(wire::CFrame&& frame);
     void _on_upgrade_progress(const wire::CFrame& frame);
+    void _read_on();
     void _queue(std::vector<uint8_t>&& vecBytes);
     void _start_write();
     void _on_written(const std::error_code& ec);
@@ -117,6 +127,7 @@ private:
     std::vector<uint8_t> m_vecOut;     // frames queued behind the write in flight
     std::vector<uint8_t> m_vecFlight;  // bytes of the write in flight
     bool m_bWriting = false;
+    bool m_bReadPaused = false;        // the media flow control holds reading back
     bool m_bCloseAfterWrite = false;
     Clock::time_point m_tLastHeard{};
     uint32_t m_uKeepAliveMs = 0;
@@ -127,6 +138,8 @@ private:
     CCallbackSlot<SDK_DataCallback> m_slotRealData;
     CCallbackSlot<SDK_DataCallback> m_slotPlayback;
     CCallbackSlot<SDK_UpgradeCallback> m_slotUpgrade;
+
+    const std::shared_ptr<CLoginMedia> m_pMedia;
 };
 
 const char* StateName(CConnection::State eState);

@@ -1,0 +1,154 @@
+#include "media/AudioDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "media/FfmpegLog.h"
+
+namespace media {
+
+namespace {
+
+constexpr size_t kMaxFrameBytes = 64 * 1024;
+constexpr int kMaxChannels = 8;
+
+int16_t _from_float(float f)
+{
+    const float fScaled = std::clamp(f, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<int16_t>(std::lrint(fScaled));
+}
+
+int16_t _from_s32(int32_t i)
+{
+    return static_cast<int16_t>(i >> 16);
+}
+
+}  // namespace
+
+CAudioDecoder::CAudioDecoder()
+{
+    QuietFfmpegLog();
+}
+
+CAudioDecoder::~CAudioDecoder()
+{
+    _close();
+}
+
+void CAudioDecoder::_close()
+{
+    avcodec_free_context(&m_pContext);
+    av_frame_free(&m_pFrame);
+    av_packet_free(&m_pPacket);
+    m_iCodec = 0;
+    m_iSampleRate = 0;
+    m_iChannels = 0;
+}
+
+bool CAudioDecoder::_open(int iCodec, int iSampleRate, int iChannels)
+{
+    _close();
+    AVCodecID eId = AV_CODEC_ID_NONE;
+    switch (iCodec) {
+    case kAudioAac: eId = AV_CODEC_ID_AAC; break;
+    case kAudioG711A: eId = AV_CODEC_ID_PCM_ALAW; break;
+    case kAudioG711U: eId = AV_CODEC_ID_PCM_MULAW; break;
+    default: return false;
+    }
+    const AVCodec* pCodec = avcodec_find_decoder(eId);
+    if (pCodec == nullptr) {
+        return false;
+    }
+    m_pContext = avcodec_alloc_context3(pCodec);
+    m_pFrame = av_frame_alloc();
+    m_pPacket = av_packet_alloc();
+    if (m_pContext == nullptr || m_pFrame == nullptr || m_pPacket == nullptr) {
+        _close();
+        return false;
+    }
+    m_pContext->sample_rate = iSampleRate;
+    av_channel_layout_default(&m_pContext->ch_layout, iChannels);
+    m_pContext->thread_count = 1;
+    if (avcodec_open2(m_pContext, pCodec, nullptr) < 0) {
+        _close();
+        return false;
+    }
+    m_iCodec = iCodec;
+    m_iSampleRate = iSampleRate;
+    m_iChannels = iChannels;
+    return true;
+}
+
+int CAudioDecoder::Decode(const uint8_t* pData, size_t nSize, int iCodec, int iSampleRate, int iChannels,
+                          const PcmFn& fnPcm)
+{
+    if (pData == nullptr || nSize == 0 || nSize > kMaxFrameBytes || iSampleRate < 1000 || iSampleRate > 192000 ||
+        iChannels < 1 || iChannels > kMaxChannels) {
+        return 1;
+    }
+    if ((m_pContext == nullptr || iCodec != m_iCodec || iSampleRate != m_iSampleRate || iChannels != m_iChannels) &&
+        !_open(iCodec, iSampleRate, iChannels)) {
+        return 1;
+    }
+    if (av_new_packet(m_pPacket, static_cast<int>(nSize)) < 0) {
+        return 2;
+    }
+    std::memcpy(m_pPacket->data, pData, nSize);
+    const int iSent = avcodec_send_packet(m_pContext, m_pPacket);
+    av_packet_unref(m_pPacket);
+    if (iSent < 0 && iSent != AVERROR(EAGAIN)) {
+        return 2;
+    }
+    for (;;) {
+        const int iGot = avcodec_receive_frame(m_pContext, m_pFrame);
+        if (iGot < 0) {
+            return iGot == AVERROR(EAGAIN) || iGot == AVERROR_EOF ? 0 : 2;
+        }
+        if (_to_s16(m_pFrame) && fnPcm) {
+            fnPcm(m_vecPcm.data(), m_pFrame->nb_samples, m_pFrame->sample_rate, m_pFrame->ch_layout.nb_channels);
+        }
+        av_frame_unref(m_pFrame);
+    }
+}
+
+bool CAudioDecoder::_to_s16(const AVFrame* pFrame)
+{
+    const int nChannels = pFrame->ch_layout.nb_channels;
+    const int nSamples = pFrame->nb_samples;
+    if (nChannels < 1 || nChannels > kMaxChannels || nSamples <= 0) {
+        return false;
+    }
+    m_vecPcm.resize(static_cast<size_t>(nSamples) * static_cast<size_t>(nChannels));
+    const auto eFormat = static_cast<AVSampleFormat>(pFrame->format);
+    const bool bPlanar = av_sample_fmt_is_planar(eFormat) != 0;
+    for (int s = 0; s < nSamples; ++s) {
+        for (int c = 0; c < nChannels; ++c) {
+            const int iPlane = bPlanar ? c : 0;
+            const int iIndex = bPlanar ? s : s * nChannels + c;
+            const uint8_t* pPlane = pFrame->extended_data[iPlane];
+            int16_t iValue = 0;
+            switch (av_get_packed_sample_fmt(eFormat)) {
+            case AV_SAMPLE_FMT_S16: iValue = reinterpret_cast<const int16_t*>(pPlane)[iIndex]; break;
+            case AV_SAMPLE_FMT_S32: iValue = _from_s32(reinterpret_cast<const int32_t*>(pPlane)[iIndex]); break;
+            case AV_SAMPLE_FMT_FLT: iValue = _from_float(reinterpret_cast<const float*>(pPlane)[iIndex]); break;
+            case AV_SAMPLE_FMT_DBL:
+                iValue = _from_float(static_cast<float>(reinterpret_cast<const double*>(pPlane)[iIndex]));
+                break;
+            case AV_SAMPLE_FMT_U8: iValue = static_cast<int16_t>((pPlane[iIndex] - 128) << 8); break;
+            default: return false;
+            }
+            m_vecPcm[static_cast<size_t>(s) * static_cast<size_t>(nChannels) + static_cast<size_t>(c)] = iValue;
+        }
+    }
+    return true;
+}
+
+}  // namespace media

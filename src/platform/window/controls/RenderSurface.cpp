@@ -1,0 +1,139 @@
+#include "platform/window/controls/RenderSurface.h"
+
+#include "platform/window/Wnd.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+CRenderSurface::CRenderSurface(CWnd* pHost) : QWidget(pHost != nullptr ? pHost->GetWidget() : nullptr)
+{
+    _init(pHost != nullptr ? static_cast<void*>(pHost->GetSafeHwnd()) : nullptr);
+}
+
+CRenderSurface::CRenderSurface(QWidget* pParent, void* hHandle) : QWidget(pParent)
+{
+    _init(hHandle);
+}
+
+void CRenderSurface::_init(void* hHandle)
+{
+    m_hHandle = hHandle;
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    if (QWidget* pParent = parentWidget()) {
+        setGeometry(pParent->rect());
+        pParent->installEventFilter(this);
+    }
+    m_iWidth.store(width());
+    m_iHeight.store(height());
+    lower();  // the window's own controls stay above the picture
+    show();
+    if (m_hHandle != nullptr) {
+        media::RegisterVideoSurface(m_hHandle, this);
+    }
+}
+
+CRenderSurface::~CRenderSurface()
+{
+    // After this no decoder thread reaches us; repaints still posted die with the object.
+    if (m_hHandle != nullptr) {
+        media::UnregisterVideoSurface(m_hHandle, this);
+    }
+}
+
+void CRenderSurface::SetOverlayPainter(std::function<void(QPainter&)> fnPaint)
+{
+    m_fnOverlay = std::move(fnPaint);
+    update();
+}
+
+bool CRenderSurface::HasPicture() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_picture.pPixels != nullptr;
+}
+
+void CRenderSurface::Present(const media::CVideoPicture& picture)
+{
+    if (picture.pPixels == nullptr || picture.iWidth <= 0 || picture.iHeight <= 0 ||
+        picture.iStride < picture.iWidth * 4) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_picture = picture;
+    }
+    m_nPresented.fetch_add(1);
+    _post_repaint();
+}
+
+void CRenderSurface::Clear()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_picture.pPixels == nullptr) {
+            return;
+        }
+        m_picture = media::CVideoPicture{};
+    }
+    _post_repaint();
+}
+
+void CRenderSurface::GetSize(int& iWidth, int& iHeight) const
+{
+    iWidth = m_iWidth.load();
+    iHeight = m_iHeight.load();
+}
+
+void CRenderSurface::_post_repaint()
+{
+    if (m_bRepaintPosted.exchange(true)) {
+        return;  // one repaint is on its way; it paints whatever is newest then
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bRepaintPosted.store(false);
+            update();
+        },
+        Qt::QueuedConnection);
+}
+
+void CRenderSurface::paintEvent(QPaintEvent* /*pEvent*/)
+{
+    media::CVideoPicture picture;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        picture = m_picture;  // shares the pixels; the decoder thread may present the next meanwhile
+    }
+    QPainter painter(this);
+    if (picture.pPixels != nullptr) {
+        const QImage image(picture.pPixels.get(), picture.iWidth, picture.iHeight, picture.iStride,
+                           QImage::Format_RGB32);
+        painter.drawImage(QPoint(picture.iX, picture.iY), image);
+        ++m_nPainted;
+    }
+    if (m_fnOverlay) {
+        m_fnOverlay(painter);
+    }
+}
+
+void CRenderSurface::resizeEvent(QResizeEvent* pEvent)
+{
+    m_iWidth.store(pEvent->size().width());
+    m_iHeight.store(pEvent->size().height());
+    QWidget::resizeEvent(pEvent);
+}
+
+bool CRenderSurface::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == parentWidget() && pEvent->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
