@@ -177,14 +177,15 @@ int _nesting_depth(const char* pText, size_t nLength, int iLimit)
                 }
                 cLast = c;
             }
-            if (cLast != '/') {
-                ++iDepth;
-                if (iDepth > iDeepest) {
-                    iDeepest = iDepth;
-                    if (iDeepest > iLimit) {
-                        return iDeepest;
-                    }
+            const int iHere = iDepth + 1;
+            if (iHere > iDeepest) {
+                iDeepest = iHere;
+                if (iDeepest > iLimit) {
+                    return iDeepest;
                 }
+            }
+            if (cLast != '/') {
+                iDepth = iHere;
             }
         }
     }
