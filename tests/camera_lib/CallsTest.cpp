@@ -357,17 +357,20 @@ TEST(CameraCalls, IdsThatAreNotLoggedInFailQuietly)
     EXPECT_TRUE(CDisconnectRecorder::Get().For(iGone).empty());
 }
 
-TEST_F(CLoggedIn, StreamCallsAreDeclaredAndFailUntilStreamsExist)
+TEST_F(CLoggedIn, StreamCallsPassTheCameraRefusalOnAndLeaveNoStream)
 {
+    // This camera knows no stream messages: it refuses them (-10), and the library keeps nothing.
     SDK_PlayInfo stInfo{nullptr, 1, 1, 640, 360};
-    EXPECT_LE(SDK_RealPlay(m_iLogin, &stInfo, 0), 0);
+    EXPECT_EQ(SDK_RealPlay(m_iLogin, &stInfo, 0), wire::RESULT_NOT_SUPPORTED);
+    EXPECT_EQ(SDK_MoveWindow(m_iLogin, 0, 0, 10, 10), SDK_ERR_NO_STREAM);
+    EXPECT_EQ(SDK_GetSnapShot(m_iLogin, "x.jpg"), SDK_ERR_NO_STREAM);
+    EXPECT_EQ(SDK_RecordMP4(m_iLogin, "x.mp4"), SDK_ERR_NO_STREAM);
     int bPlaying = -1;
-    EXPECT_LE(SDK_IsPlayingSound(m_iLogin, &bPlaying), 0);
+    EXPECT_GT(SDK_IsPlayingSound(m_iLogin, &bPlaying), 0);
     EXPECT_EQ(bPlaying, 0);
     PlaybackTime stStart{2024, 3, 1, 0, 0, 0};
-    EXPECT_LE(SDK_StartPlayback(m_iLogin, &stStart, &stStart), 0);
-    EXPECT_LE(SDK_CloseClientSpeaker(), 0);
-    // Registering and detaching the frame callbacks already works.
+    EXPECT_EQ(SDK_StartPlayback(m_iLogin, &stStart, &stStart), wire::RESULT_NOT_SUPPORTED);
+    EXPECT_GT(SDK_CloseClientSpeaker(), 0);
     EXPECT_GT(SDK_SetRealDataCallback(m_iLogin, nullptr, nullptr), 0);
     EXPECT_GT(SDK_SetPlaybackCallback(m_iLogin, nullptr, nullptr), 0);
 }

@@ -23,6 +23,7 @@ namespace camtest {
 using Clock = std::chrono::steady_clock;
 
 struct CFakeCamera::CConn {
+    std::atomic<size_t> nQueued{0};
     int iFd = -1;
     std::thread reader;
     std::thread sender;
@@ -46,6 +47,7 @@ struct CFakeCamera::CConn {
             if (bClosed) {
                 return;
             }
+            nQueued.fetch_add(vecBytes.size());
             mapQueue.emplace(Clock::now() + std::chrono::milliseconds(iDelayMs), std::move(vecBytes));
         }
         cv.notify_all();
@@ -183,6 +185,16 @@ void CFakeCamera::SendToAll(const std::vector<uint8_t>& vecBytes)
     }
 }
 
+size_t CFakeCamera::QueuedBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    size_t n = 0;
+    for (const auto& p : m_vecConns) {
+        n += p->nQueued.load();
+    }
+    return n;
+}
+
 bool CFakeCamera::WaitFor(const std::function<bool()>& pred, int iMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(iMs);
@@ -247,6 +259,7 @@ void CFakeCamera::_send_loop(std::shared_ptr<CConn> pConn)
         }
         std::vector<uint8_t> vecBytes = std::move(it->second);
         pConn->mapQueue.erase(it);
+        pConn->nQueued.fetch_sub(vecBytes.size());
         lock.unlock();
         size_t nSent = 0;
         while (nSent < vecBytes.size()) {
@@ -343,6 +356,9 @@ void CFakeCamera::_answer(CConn& conn, const wire::CFrame& request, const CReply
     }
     if (!reply.vecRaw.empty()) {
         conn.Queue(reply.vecRaw, reply.iDelayMs);
+        if (reply.fnAfter) {
+            reply.fnAfter();
+        }
         return;
     }
     wire::CFrameHeader header = wire::MakeAnswerHeader(request.stHeader, reply.iResult);
@@ -356,6 +372,9 @@ void CFakeCamera::_answer(CConn& conn, const wire::CFrame& request, const CReply
         ++m_mapAnswered[request.stHeader.uType];
     }
     conn.Queue(std::move(vecBytes), reply.iDelayMs);
+    if (reply.fnAfter) {
+        reply.fnAfter();
+    }
 }
 
 CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)

@@ -28,6 +28,7 @@ struct CReply {
     bool bNoAnswer = false;
     std::vector<uint8_t> vecRaw;     // when not empty: these bytes go out instead of an answer
     uint16_t uAnswerType = 0;        // when not 0: the answer carries this type instead
+    std::function<void()> fnAfter;   // runs once the answer is queued (pushes then follow it)
 };
 
 using Handler = std::function<CReply(const wire::CFrame& request)>;
@@ -65,6 +66,8 @@ public:
     void ResetConnections();             // RST
     void CloseConnections();             // FIN
     void SendToAll(const std::vector<uint8_t>& vecBytes);
+    // Bytes queued for sending on all connections (a pushing test keeps this bounded).
+    size_t QueuedBytes() const;
     // Closes the listening socket: new connections are refused.
     void StopListening();
 
