@@ -159,14 +159,15 @@ TEST(RenderSurface, CanBeDestroyedWhileADecoderThreadPresents)
                 }
             }
         });
+        CRenderSurface* pSurface = pCell->pSurface;
+        ASSERT_TRUE(PumpUntil([&] { return pSurface->PresentedFrames() > 10; }));
+        pCell.reset();  // the surface goes with its window, mid-flood
         QCoreApplication::processEvents();
-        pCell.reset();  // the surface goes with its window
-        QCoreApplication::processEvents();
-        const int nMissedAfter = nMissed.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_FALSE(media::CVideoSurfaceRegistry::Get().IsRegistered(hHandle));
+        // No surface any more: the decoder's pictures are dropped.
+        EXPECT_TRUE(PumpUntil([&] { return nMissed.load() > 0; }));
         bStop.store(true);
         decoder.join();
-        EXPECT_GT(nMissed.load(), nMissedAfter) << "no surface any more: pictures are dropped";
     }
 }
 
