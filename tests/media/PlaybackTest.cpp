@@ -208,3 +208,58 @@ TEST_F(CPlayback, StoppingFromInsideTheEndCallbackDoesNotHang)
     EXPECT_GT(stopper.iStop.load(), 0);
     EXPECT_EQ(stopper.nCalls.load(), 76);
 }
+
+namespace {
+
+struct CSlowReader {
+    std::atomic<int> nFrames{0};
+    std::atomic<int> nEnds{0};
+    std::atomic<int> nOutOfOrder{0};
+    int iLastSeq = -1;
+};
+
+void SlowFrame(int, const unsigned char* pData, int nSize, const SDK_FrameInfo* pInfo, void* pUser)
+{
+    auto* p = static_cast<CSlowReader*>(pUser);
+    if (pData == nullptr || nSize == 0) {
+        p->nEnds.fetch_add(1);
+        return;
+    }
+    if (pInfo->stFrame.iSequence != p->iLastSeq + 1) {
+        p->nOutOfOrder.fetch_add(1);
+    }
+    p->iLastSeq = pInfo->stFrame.iSequence;
+    p->nFrames.fetch_add(1);
+    SleepMs(100);
+}
+
+}  // namespace
+
+// A download written slower than the camera sends it: reading pauses (the camera waits), nothing is
+// lost, and the paused connection is not taken for a silent one.
+TEST(PlaybackFlow, ASlowCallbackHoldsTheCameraBackWithoutLosingFramesOrTheLogin)
+{
+    CMediaCamera camera;
+    camera.Fake().SetKeepAlive(200, 1000);
+    std::vector<CEncodedFrame> vecBig(40);
+    for (size_t i = 0; i < vecBig.size(); ++i) {
+        vecBig[i].vecData.assign(1024 * 1024, static_cast<uint8_t>(i));
+        vecBig[i].bKey = true;
+        vecBig[i].iWidth = 320;
+        vecBig[i].iHeight = 240;
+    }
+    camera.SetRecording(vecBig, 25, kFirst);
+    const int iLogin = LoginTo(camera, 5);
+    ASSERT_GT(iLogin, 0);
+    CSlowReader reader;
+    ASSERT_GT(SDK_SetPlaybackCallback(iLogin, &SlowFrame, &reader), 0);
+    const PlaybackTime stStart = CMediaCamera::TimeOf(kFirst);
+    const PlaybackTime stEnd = CMediaCamera::TimeOf(kFirst + 59);
+    ASSERT_GT(SDK_StartPlayback(iLogin, &stStart, &stEnd), 0);
+    ASSERT_GT(SDK_SetPlaybackSpeed(iLogin, 2), 0);
+    ASSERT_TRUE(WaitUntil([&] { return reader.nEnds.load() == 1; }, 30000));
+    EXPECT_EQ(reader.nFrames.load(), 40);
+    EXPECT_EQ(reader.nOutOfOrder.load(), 0);
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
+    SDK_LogoutCamera(iLogin);
+}
