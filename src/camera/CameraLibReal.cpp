@@ -1,23 +1,6 @@
 #include "camera/CameraLibReal.h"
 
-#include "ZOVezovAza.h"
-
 #include <algorithm>
-#include <atomic>
-
-namespace {
-
-#if !defined(VANTREL_PLAYBACK_LIB_REAL) || !defined(VANTREL_RECORD_LIB_REAL)
-// Logs the first refusal of a call of a library that is not built in yet.
-int _refuse(const char* pszCall, std::atomic<bool>& bLogged)
-{
-    if (!bLogged.exchange(true))
-        PrintLog(2, "[SDK][%s] library not built in yet: refused {%d}", pszCall, SDK_ERR_NOT_SUPPORTED);
-    return SDK_ERR_NOT_SUPPORTED;
-}
-#endif
-
-} // namespace
 
 int CCameraLibReal::SDK_Init(SDK_DisConnectCallback pfnDisConnect, void* pUser)
 {
@@ -409,101 +392,51 @@ int CCameraLibReal::SDK_SetWifi_UnBlock(const WifiSettingsRequest* pRequest)
 
 int CCameraLibReal::KVPlay_Init()
 {
-#ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_Init();
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("KVPlay_Init", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::KVPlay_OpenStream(int nReserved)
 {
-#ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_OpenStream(nReserved);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("KVPlay_OpenStream", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::KVPlay_Play(int nPlayId, void* hWnd, int x, int y, int nWidth, int nHeight)
 {
-#ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_Play(nPlayId, hWnd, x, y, nWidth, nHeight);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("KVPlay_Play", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::KVPlay_InputVideoData(int nPlayId, const KVPlay_VideoFrame* pFrame)
 {
-#ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_InputVideoData(nPlayId, pFrame);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("KVPlay_InputVideoData", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::KVPlay_MoveWindow(int nPlayId, int x, int y, int nWidth, int nHeight)
 {
-#ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_MoveWindow(nPlayId, x, y, nWidth, nHeight);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("KVPlay_MoveWindow", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::KVPlay_Stop(int nPlayId)
 {
-#ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_Stop(nPlayId);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("KVPlay_Stop", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::KVPlay_CloseStream(int nPlayId)
 {
-#ifdef VANTREL_PLAYBACK_LIB_REAL
     return ::KVPlay_CloseStream(nPlayId);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("KVPlay_CloseStream", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::CreateKVRecord(const char* pszPath)
 {
-#ifdef VANTREL_RECORD_LIB_REAL
     return ::CreateKVRecord(pszPath);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("CreateKVRecord", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::WriteKVH264Record(
     int nRecordId, const unsigned char* pData, int nSize, int nSeconds, int nSubSecond)
 {
-#ifdef VANTREL_RECORD_LIB_REAL
     return ::WriteKVH264Record(nRecordId, pData, nSize, nSeconds, nSubSecond);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("WriteKVH264Record", s_bLogged);
-#endif
 }
 
 int CCameraLibReal::ReleaseKVRecord(int nRecordId)
 {
-#ifdef VANTREL_RECORD_LIB_REAL
     return ::ReleaseKVRecord(nRecordId);
-#else
-    static std::atomic<bool> s_bLogged { false };
-    return _refuse("ReleaseKVRecord", s_bLogged);
-#endif
 }

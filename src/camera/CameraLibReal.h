@@ -1,7 +1,6 @@
 #pragma once
-// CCameraLibReal: ICameraLib over the libraries themselves. Built only together with the camera
-// library. The playback and record calls go to their libraries when those are built in; until then
-// they are refused with SDK_ERR_NOT_SUPPORTED and a log line (once per call).
+// CCameraLibReal: ICameraLib over the libraries themselves (camera, playback and record library),
+// one call each, unchanged. Built only together with the camera library.
 
 #include "camera/ICameraLib.h"
 
