@@ -122,6 +122,27 @@ TEST_F(MonitorTest, LossThenBrokenThenFailedThenConnected)
     EXPECT_EQ(m_notes.Count(N__CAMERA_NEW_ONLINE), 2);
 }
 
+TEST_F(MonitorTest, ALossBetweenCheckAndRoundIsNotHiddenByAStaleConnectedResult)
+{
+    const int iId = AddCamera("127.0.0.25");
+    m_monitor.PutUnconnectDevices();
+    m_monitor.CheckNextQueued();   // logged in: a CONNECTED result waits for the round
+    const int lId = MainSession(iId)->getLoginId();
+    m_world.Drop(lId);
+    m_monitor.DisConnect(lId, "127.0.0.25", 3478);
+    m_host.RunPending();
+    EXPECT_EQ(m_cameras.GetStatus(iId), KVSDK_ERROR_CONN_BROKEN);
+    m_monitor.TakeNewResults();
+    m_monitor.ShowGettedConnectResult();
+    EXPECT_NE(m_cameras.GetStatus(iId), CONNECTED);
+    EXPECT_EQ(m_notes.Count(N__CAMERA_NEW_ONLINE), 0);
+    m_monitor.RemoveUnconnectDevices();
+    // So it is queued again and comes back.
+    Round();
+    Round();
+    EXPECT_EQ(m_cameras.GetStatus(iId), CONNECTED);
+}
+
 TEST_F(MonitorTest, LossOfAnUnknownOrHiddenLoginChangesNothing)
 {
     const int iId = AddCamera("127.0.0.14");

@@ -276,13 +276,25 @@ void CDeviceMonitor::ShowGettedConnectResult()
         for (const SCheckResult& result : vecResults) {
             if (result.m_iAppCamId != iAppCamId)
                 continue;
-            if (m_cameras.SetStatus(iAppCamId, result.m_iStatus) != 0)
+            int iStatus = result.m_iStatus;
+            if (iStatus == CONNECTED) {
+                // The login may have broken since the check (its loss report has come and gone):
+                // a camera shown connected is not checked again, so it must really be logged in.
+                Device* pDevice = m_cameras.FindDevice(iAppCamId);
+                CameraSession* pMain = pDevice ? pDevice->GetSession(STREAM_1) : nullptr;
+                if (!pMain || !pMain->HasConfirmedLogin()) {
+                    PrintLog(2, "CDialogDeviceManager.ShowGettedConnectResult login lost since the check {appid=%d}",
+                             iAppCamId);
+                    iStatus = ERR_CONNECT_FAILED;
+                }
+            }
+            if (m_cameras.SetStatus(iAppCamId, iStatus) != 0)
                 continue;
-            PrintLog(3, "CDialogDeviceManager.GetStatus iStatus =%d , msg = %s", result.m_iStatus,
-                     ConnectStatusText(result.m_iStatus, false));
-            m_host.OnRowStatusChanged(iAppCamId, result.m_iStatus);
+            PrintLog(3, "CDialogDeviceManager.GetStatus iStatus =%d , msg = %s", iStatus,
+                     ConnectStatusText(iStatus, false));
+            m_host.OnRowStatusChanged(iAppCamId, iStatus);
             PrintLog(3, "CDialogDeviceManager.ShowGettedConnectResult.for.for.if ");
-            if (result.m_iStatus == CONNECTED) {
+            if (iStatus == CONNECTED) {
                 CameraInfo* pCamera = m_cameras.FindCamera(iAppCamId);
                 PrintLog(3, "CDialogDeviceManager.ShowGettedConnectResult  N__CAMERA_NEW_ONLINE %d ", iAppCamId);
                 GetNotifyManager()->Notify(N__CAMERA_NEW_ONLINE, _param(pCamera));
