@@ -6,6 +6,7 @@
 #include "platform/window/MessageQueue.h"
 #include "registry/model/CameraInfo.h"
 #include "registry/model/Device.h"
+#include "skin/SkinPaths.h"
 
 #include "ZOVezovAza.h"
 
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-std::atomic<CameraSession::LoginHook> g_pfnMainLoginHook{nullptr};
 
 constexpr int kNarrowPathMax = 259;   // bytes, without the NUL
 
@@ -69,11 +68,6 @@ int SessionChannel(int iSessionType)
     case COMMAND_SESSION: return 5;
     default: return 0;
     }
-}
-
-void CameraSession::SetMainLoginHook(LoginHook pfnHook)
-{
-    g_pfnMainLoginHook.store(pfnHook);
 }
 
 CameraSession::CameraSession()
@@ -160,10 +154,8 @@ int CameraSession::_login_locked(int iTimeoutMs)
              static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)), iChannel);
     _read_network_record(lRet);
     _read_basic_params(lRet);
-    if (m_emSessionType.load() == MAIN_STREAM) {
-        if (LoginHook pfn = g_pfnMainLoginHook.load())
-            pfn(*this);
-    }
+    if (m_emSessionType.load() == MAIN_STREAM)
+        _parse_capability(lRet);
     return 0;
 }
 
@@ -187,6 +179,29 @@ void CameraSession::_read_network_record(int lLoginId)
     std::lock_guard<std::mutex> lock(m_mtxNetwork);
     m_stNetwork = record;
     m_bNetworkValid = true;
+}
+
+int CameraSession::_parse_capability(int lLoginId)
+{
+    // Only until one document has been read completely; a record once handed out is never freed
+    // while the session lives.
+    PrintLog(4, "CameraSession::_parse_capability in ");
+    const int iRet = m_capability.Parse(GetLanguage(), [lLoginId](char* pBuffer, int nSize) {
+        (void)nSize;
+        return GetCameraLib()->SDK_GetDeviceCapability(lLoginId, pBuffer, 3000);
+    });
+    if (iRet != 0)
+        PrintLog(1, "CameraSession._parse_capability. return FALSE {%d}", iRet);
+    return iRet;
+}
+
+int CameraSession::getCapability(std::shared_ptr<const CCapabilityRecord>& pRecord)
+{
+    const int lLoginId = m_lSdkLoginId.load();
+    return m_capability.Get(pRecord, GetLanguage(), [lLoginId](char* pBuffer, int nSize) {
+        (void)nSize;
+        return GetCameraLib()->SDK_GetDeviceCapability(lLoginId, pBuffer, 3000);
+    });
 }
 
 bool CameraSession::GetCachedNetwork(NetworkSettings& settings) const

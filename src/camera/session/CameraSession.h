@@ -16,6 +16,8 @@
 //
 // Never call into a session while holding m_cs_devices_unconn or m_cs_connect_result.
 
+#include "camera/session/SessionSinks.h"
+#include "camera/capability/CapabilityHolder.h"
 #include "camera/session/StreamStatus.h"
 #include "platform/window/WinDefs.h"
 
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 struct CameraInfo;
 class Device;
@@ -145,10 +148,112 @@ public:
     // ---- the network record taken at the last login (184 bytes) ----
     bool GetCachedNetwork(NetworkSettings& settings) const;   // false while not valid
 
-    // Called after every successful login of a type 1 session, under the session's mutex, on the
-    // logging-in thread (the capability document is fetched from here). Null: nothing.
-    using LoginHook = void (*)(CameraSession& session);
-    static void SetMainLoginHook(LoginHook pfnHook);
+    // ==== command set (camera/session/commands/*.cpp) ====
+    // Each command checks the login, calls the library once with a fixed time-out and returns a
+    // small code: unless stated, 0 success, 1 no login id ("login dead": the library does not
+    // confirm the login), 2 the library refused (<= 0). Argument errors are refused before the
+    // library is called: 11 the first bad argument, 12 a further one. Records read from the camera
+    // reach the caller only when the call succeeded; out-only records are zeroed on failure, in/out
+    // records keep what the caller put in. Lengths and texts in the camera's answers are bounded
+    // to their fields before anybody uses them.
+
+    // ---- SD card (main session) and record index (command session) ----
+    int GetSDCardRecordStatus(SdRecordStatus& status);             // 3000 ms
+    int setSDRecordFlag(int iFlag);                                // 0; -1 no login; 2; 11 flag not 0/1
+    int ClearSDCard();
+    int GetSDCardInfo(SdCardInfo& info);                           // 3000 ms
+    // piDays has room for iCapacity days (the panel: 365). iCount is the camera's count cut to
+    // 0..iCapacity; unused places are 0. 11 null piDays or capacity < 1.
+    int GetRecordDays(int& iCount, int* piDays, int iCapacity = WIRE_RECORD_DAYS_MAX);
+    // First and last recording times (camera wall-clock seconds); 0 and 0 on failure. 11 time-out < 1.
+    int GetRecordTime(int& iFirst, int& iLast, int iTimeoutMs);
+    // 0; -1 no login; -2 refused; 11 the day is not YYYYMMDD (10000101..99991231); 12 hour not 0..23.
+    int GetRecordHours(int iDay, unsigned char (&abyHours)[WIRE_RECORD_HOURS]);
+    int GetRecordMinutes(int iDay, int iHour, unsigned char (&abyMinutes)[WIRE_RECORD_MINUTES]);
+
+    // ---- playback (command session) ----
+    // Plays [start, end] into hWnd: 0; -1 no login; -2 no playback-library stream; -3 callback
+    // refused; -4 playback refused; -5 rendering refused. pSink hears about frame times, sizes and
+    // the end (null: nobody) until StopPlayBack.
+    int GetPlaybackStream(HWND hWnd, const QRect& rc, const PlaybackTime& start, const PlaybackTime& end,
+                          IPlaybackSink* pSink);
+    // 0; -1 no login or no stream; -2 the playback library refused (the stream id is kept).
+    int StopPlayBack();
+    int StartPlayBack(const PlaybackTime& start, const PlaybackTime& end);   // 0; -1; -2 (no callback)
+    int SetPausePlayback(int iPause);          // 0; -1 no login; -2 login dead; -3 refused
+    int SDK_SetPlaybackSpeed(int iSpeed);      // 0; -1; -2
+    int SeekPlayback(const PlaybackTime& time);   // 0; -1; -2
+
+    // ---- encoder streams, audio (main session) ----
+    int getStreamingSettings(StreamSettings& settings);        // 1 login dead; 11 stream not 0..9
+    int setStreamingSettings(StreamSettings& settings);        // the applied values come back
+    int setStreamingSettings_const(const StreamSettings& settings);
+    int ctrl_audio_settings(AudioSettings& settings);          // 1 login dead; 11 operation not 0/1
+
+    // ---- network and ports ----
+    int getNetworkPort(PortSettings& settings);                // 1000 ms; 11 kind not 0/1
+    int setNetworkPort(const PortSettings& settings);          // 3000 ms; 11 kind; 12 port not 1..65535
+    int getNetwork(NetworkSettings& settings);                 // from the login's record: 0; 1 none
+    // 0; 1 no login; 2 kind not 1 or 2; 3 refused; 11 a static address text without its NUL.
+    int setNetwork(const NetworkSettings& settings);
+
+    // ---- clock, name, password, reboot ----
+    // 1 login dead; 11 item not 1/2/4 or operation not 0/1; 12 an NTP server text without its NUL.
+    int ctrlCfgTime_fmt(TimeSettings& settings);
+    // 0; 1 login dead; 2 operation not 0/1; 3 read refused (name cleared); 4 write refused;
+    // 11 a name to write that does not fit the camera's 40-byte field with its NUL.
+    int ctrlDeviceName(DeviceName& name);
+    int getCameraName(std::string& strName);                   // at most 40 bytes
+    // 0; 1 no login; 2 refused; 11 a null argument; 12 longer than 16 bytes (never cut).
+    int ModifyPassword(const char* pszOld, const char* pszNew);
+    // The same after conversion to the narrow code page; 12 also for text it cannot hold.
+    int ModifyPassword(const QString& strOld, const QString& strNew);
+    int Reboot();                 // 0; 1 (the library's answer is not checked)
+    int LoadFactorySetting();     // 0; 1 (the library's answer is not checked)
+
+    // ---- RTMP targets ----
+    int GetRtmpSettings(RtmpSettings& settings);               // targets 1, 2; 3000 ms
+    int SetRtmpSettings(const RtmpSettings& settings);         // 0; -1 no login; 2; 11 URL length > 125
+    int GetRtmpSettings_Ex(RtmpSettings& settings);            // targets 3, 4; 3000 ms
+    int SetRtmpSettings_Ex(const RtmpSettings& settings);      // 0; 1; 2; 11 URL length > 125
+    // 500 ms. 11 operation not 0/1 or target not 1..4; 12 a URL to write over 1023 bytes or without NUL.
+    int CtrlRtmpEx(RtmpExSettings& settings);
+
+    // ---- PTZ ----
+    int ctrl_ptz_net_trans_settings(PtzTransSettings& settings);   // 1 login dead; 11 op; 12 port
+    // Speed clamped to 1..99. 11 command not 0..14; 12 flag not 0/1 or lens not 0..2.
+    int callPtzControl(int iCommand, int iSpeed, int iStartFlag, int iLens);
+    // 11 command not 0..2; 12 number not 0..255 or lens not 0..2.
+    int callPtzPresetControl(int iCommand, int iNumber, int iLens);
+
+    // ---- firmware ----
+    // 0 started; 1 no login; 2 refused, or the path is empty, cannot be converted or does not fit
+    // 259 narrow bytes (the library is not called then).
+    int UpgradeImage(const QString& strPath);
+    QString GetCurrentImageVersion();     // empty when the camera reports none
+    QString GetIspVersion();
+    static QString GetFileImageVersion(const QString& strPath);   // needs no login
+    void setUpgradeSink(IUpgradeWndSink* pSink);
+
+    // ---- tracking control ----
+    int etcStart();                                            // command 0
+    int etcGetInfo(EtcParamResponse& response);                // command 1, lengths bounded
+    // Command 2. 11 null request or payload lengths outside 0..248 / 0..1056.
+    int etcSet(const EtcParamRequest* pRequest);
+    int etcComplete();                                         // command 3
+    // Command 4, 500 ms for the tracking-state query (message code 0x11, sub-command 3), else
+    // 2000 ms. 0; 2 refused (response zeroed, status 1); 11 null request or response, or payload
+    // lengths out of range; 12 login dead. The answer's length is bounded to 0..248.
+    int etcOtherCtrl(const EtcParamRequest* pRequest, EtcParamResponse* pResponse);
+    // Overlay entries (12 bytes each, at most 240 bytes; 0 clears). 11 bad length or null bytes.
+    int etcSetOsdInfo(const unsigned char* pEntries, int iLength);
+
+    // ---- capability document (main session) ----
+    // The parsed record: 1 when a document has been read completely (now or before); otherwise the
+    // document is fetched and read again and 0 returned, pRecord holding whatever the session has
+    // (possibly null or incomplete). A record handed out stays valid across re-logins.
+    int getCapability(std::shared_ptr<const CCapabilityRecord>& pRecord);
+    bool IsCapabilityParsed() const { return m_capability.IsParsed(); }
 
     // Spec names kept readable for the windows that use them (atomics: read from any thread).
     std::atomic<int> m_iSdkPlayHandle{0};
@@ -166,6 +271,7 @@ private:
     void _logout_locked();
     void _read_network_record(int lLoginId);
     void _read_basic_params(int lLoginId);
+    int _parse_capability(int lLoginId);
     int _stop_recording_locked(QString* pstrPath);
     int _stop_real_time_stream_locked(int iFlag);
     int _start_play(HWND hWnd, const QRect& rc, bool bKeepState);
@@ -193,6 +299,21 @@ private:
     NetworkSettings m_stNetwork{};                 // under m_mtxNetwork
     bool m_bNetworkValid = false;
     mutable std::mutex m_mtxNetwork;
+    CCapabilityHolder m_capability;                // fetched after a type 1 login, kept for life
     std::unique_ptr<CVideoStatus> m_pVideoStatus;
     std::unique_ptr<CAudioStatus> m_pAudioStatus;
+
+    // ---- command set ----
+    int _on_playback_frame(int lLoginID, const unsigned char* pData, int nSize, const SDK_FrameInfo* pInfo);
+    void _on_upgrade_progress(int iCode, const char* pszText);
+    void _set_playback_sink(IPlaybackSink* pSink);
+    static void _playback_data_callback(int lLoginID, const unsigned char* pData, int nSize,
+                                        const SDK_FrameInfo* pInfo, void* pUser);
+    static void _upgrade_callback(int lLoginID, int iCode, const char* pszText, void* pUser);
+
+    // Held while a sink is called from a library thread and while it is changed.
+    std::recursive_mutex m_mtxPlaybackSink;
+    IPlaybackSink* m_pPlaybackSink = nullptr;        // under m_mtxPlaybackSink
+    std::recursive_mutex m_mtxUpgradeSink;
+    IUpgradeWndSink* m_pUpgradeSink = nullptr;       // under m_mtxUpgradeSink
 };
