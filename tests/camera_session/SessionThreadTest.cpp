@@ -3,6 +3,7 @@
 #include "SessionFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -41,7 +42,11 @@ TEST_F(SessionThreadTest, StreamsChecksAndFramesTogether)
         pSession->getVideoStatusText(strText);
         pSession->refreshStatus();
         pSession->stopRealTimeStream();
+        std::this_thread::yield();
     }
+    // With the session idle the check gets its turn.
+    for (int i = 0; i < 5000 && iChecks.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bStop = true;
     check.join();
     frames.join();
