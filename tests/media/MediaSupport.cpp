@@ -23,7 +23,7 @@ namespace mediatest {
 
 namespace {
 
-void _fill_picture(AVFrame* pFrame, int i, int iSeed)
+void _fill_picture(AVFrame* pFrame, int i, int iSeed, bool bNoise)
 {
     const int w = pFrame->width;
     const int h = pFrame->height;
@@ -31,6 +31,13 @@ void _fill_picture(AVFrame* pFrame, int i, int iSeed)
         uint8_t* pRow = pFrame->data[0] + static_cast<ptrdiff_t>(y) * pFrame->linesize[0];
         for (int x = 0; x < w; ++x) {
             pRow[x] = static_cast<uint8_t>((x + 2 * y + 3 * i + iSeed * 40) & 0xFF);
+        }
+        if (bNoise) {
+            uint32_t u = static_cast<uint32_t>(y * 7919 + i * 104729 + 1);
+            for (int x = 0; x < w; ++x) {
+                u = u * 1664525u + 1013904223u;
+                pRow[x] = static_cast<uint8_t>(std::clamp(pRow[x] / 2 + 64 + static_cast<int>(u >> 28), 16, 235));
+            }
         }
     }
     // A bright box that moves, so motion search has something to find.
@@ -63,7 +70,8 @@ uint64_t _checksum(const AVFrame* pFrame)
 
 }  // namespace
 
-std::vector<CEncodedFrame> EncodeH264(int iWidth, int iHeight, int nFrames, int iFps, int iGop, int iSeed)
+std::vector<CEncodedFrame> EncodeH264(int iWidth, int iHeight, int nFrames, int iFps, int iGop, int iSeed,
+                                      const CEncodeOptions& options)
 {
     av_log_set_level(AV_LOG_FATAL);
     const AVCodec* pCodec = avcodec_find_encoder_by_name("libx264");
@@ -79,10 +87,16 @@ std::vector<CEncodedFrame> EncodeH264(int iWidth, int iHeight, int nFrames, int 
     pContext->gop_size = iGop;
     pContext->keyint_min = iGop;
     pContext->max_b_frames = 0;
-    pContext->thread_count = 1;
-    av_opt_set(pContext->priv_data, "preset", "ultrafast", 0);
+    pContext->thread_count = options.iThreads;
+    av_opt_set(pContext->priv_data, "preset", options.pszPreset, 0);
     av_opt_set(pContext->priv_data, "tune", "zerolatency", 0);
-    av_opt_set(pContext->priv_data, "crf", "30", 0);
+    if (options.iBitrateKbps > 0) {
+        pContext->bit_rate = static_cast<int64_t>(options.iBitrateKbps) * 1000;
+        pContext->rc_max_rate = pContext->bit_rate;
+        pContext->rc_buffer_size = static_cast<int>(pContext->bit_rate);
+    } else {
+        av_opt_set(pContext->priv_data, "crf", "30", 0);
+    }
     if (avcodec_open2(pContext, pCodec, nullptr) < 0) {
         avcodec_free_context(&pContext);
         throw std::runtime_error("libx264 does not open");
@@ -107,7 +121,7 @@ std::vector<CEncodedFrame> EncodeH264(int iWidth, int iHeight, int nFrames, int 
     };
     for (int i = 0; i < nFrames; ++i) {
         av_frame_make_writable(pFrame);
-        _fill_picture(pFrame, i, iSeed);
+        _fill_picture(pFrame, i, iSeed, options.bNoise);
         pFrame->pts = i;
         pFrame->pict_type = i % iGop == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         avcodec_send_frame(pContext, pFrame);

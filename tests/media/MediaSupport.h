@@ -14,9 +14,18 @@ struct CEncodedFrame {
     int iHeight = 0;
 };
 
+// How EncodeH264 encodes: the tests' default is fast and small; a benchmark asks for what cameras send.
+struct CEncodeOptions {
+    const char* pszPreset = "ultrafast";
+    int iBitrateKbps = 0;   // 0: constant quality (crf 30)
+    int iThreads = 1;
+    bool bNoise = false;    // sensor-like noise over the picture, as a camera's scene has
+};
+
 // nFrames of a moving test picture at iWidth x iHeight, a key frame (with SPS/PPS) every iGop
 // frames, no B-frames, so every unit decodes to its picture at once. iSeed shifts the picture.
-std::vector<CEncodedFrame> EncodeH264(int iWidth, int iHeight, int nFrames, int iFps, int iGop, int iSeed = 0);
+std::vector<CEncodedFrame> EncodeH264(int iWidth, int iHeight, int nFrames, int iFps, int iGop, int iSeed = 0,
+                                      const CEncodeOptions& options = CEncodeOptions{});
 
 // Decodes the units with a fresh libavcodec decoder; the Y plane checksum of every picture.
 std::vector<uint64_t> DecodeChecksums(const std::vector<CEncodedFrame>& vecFrames);

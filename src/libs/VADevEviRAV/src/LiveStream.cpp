@@ -51,18 +51,21 @@ void CLiveStream::_handle(CMediaItem& item)
     if (!_deliver(item.Data(), static_cast<int>(item.nSize), stInfo)) {
         return;
     }
+    // A new target is served by this frame's own present when there is one.
+    const bool bTargetChanged = m_presenter.TakeTargetChanged();
+    bool bPresented = false;
     if (item.iKind == CMediaItem::kVideo) {
         _record(item);
-        _on_video(item);
+        bPresented = _on_video(item);
     } else if (item.iKind == CMediaItem::kAudio) {
         _on_audio(item);
     }
-    if (m_presenter.TakeTargetChanged()) {
+    if (bTargetChanged && !bPresented) {
         m_presenter.Refresh();
     }
 }
 
-void CLiveStream::_on_video(CMediaItem& item)
+bool CLiveStream::_on_video(CMediaItem& item)
 {
     const size_t nPending = _pending_video();
     if (nPending > kMaxBacklog) {
@@ -72,7 +75,7 @@ void CLiveStream::_on_video(CMediaItem& item)
                    nPending);
         }
         m_presenter.ResetDecoder();
-        return;
+        return false;
     }
     const int iResult =
         m_presenter.Decode(item.Data(), item.nSize, item.stInfo.iCodec, item.stInfo.iSequence, item.llArrivalNs);
@@ -84,8 +87,10 @@ void CLiveStream::_on_video(CMediaItem& item)
     if (nPending == 0 || tNow - m_tLastPresent >= kPresentGap) {
         if (m_presenter.PresentNewest()) {
             m_tLastPresent = tNow;
+            return true;
         }
     }
+    return false;
 }
 
 void CLiveStream::_on_audio(CMediaItem& item)

@@ -52,7 +52,7 @@ protected:
     void _finish() override;
 
 private:
-    void _on_video(CMediaItem& item);
+    bool _on_video(CMediaItem& item);  // true when it presented a picture
     void _on_audio(CMediaItem& item);
     void _record(const CMediaItem& item);
     void _close_recording(const char* pszWhy);

@@ -62,7 +62,34 @@ CPictureScaler::CPictureScaler() : m_pPool(std::make_shared<CPool>()) {}
 
 CPictureScaler::~CPictureScaler()
 {
-    sws_freeContext(m_pSws);
+    sws_freeContext(m_pScale);
+    sws_freeContext(m_pConvert);
+    av_frame_free(&m_pScaled);
+}
+
+bool CPictureScaler::_scale_yuv(const AVFrame* pFrame, int iWidth, int iHeight)
+{
+    if (m_pScaled == nullptr || m_pScaled->width != iWidth || m_pScaled->height != iHeight) {
+        av_frame_free(&m_pScaled);
+        m_pScaled = av_frame_alloc();
+        if (m_pScaled == nullptr) {
+            return false;
+        }
+        m_pScaled->format = AV_PIX_FMT_YUV420P;
+        m_pScaled->width = iWidth;
+        m_pScaled->height = iHeight;
+        if (av_frame_get_buffer(m_pScaled, 64) < 0) {
+            av_frame_free(&m_pScaled);
+            return false;
+        }
+    }
+    // Fast bilinear: the picture is shown at most at its rectangle's size, where the difference to
+    // the slower filters does not show.
+    m_pScale = sws_getCachedContext(m_pScale, pFrame->width, pFrame->height, static_cast<AVPixelFormat>(pFrame->format),
+                                    iWidth, iHeight, AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    return m_pScale != nullptr &&
+           sws_scale(m_pScale, pFrame->data, pFrame->linesize, 0, pFrame->height, m_pScaled->data,
+                     m_pScaled->linesize) == iHeight;
 }
 
 bool CPictureScaler::Scale(const AVFrame* pFrame, int iWidth, int iHeight, CVideoPicture& out)
@@ -71,11 +98,17 @@ bool CPictureScaler::Scale(const AVFrame* pFrame, int iWidth, int iHeight, CVide
         iWidth > kMaxSide || iHeight > kMaxSide) {
         return false;
     }
-    // Fast bilinear: the picture is shown at most at its rectangle's size, where the difference to
-    // the slower filters does not show, and it keeps the conversion a fraction of the decoding cost.
-    m_pSws = sws_getCachedContext(m_pSws, pFrame->width, pFrame->height, static_cast<AVPixelFormat>(pFrame->format),
-                                  iWidth, iHeight, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (m_pSws == nullptr) {
+    const bool bSameSize = pFrame->width == iWidth && pFrame->height == iHeight;
+    const AVFrame* pSource = pFrame;
+    if (!bSameSize) {
+        if (!_scale_yuv(pFrame, iWidth, iHeight)) {
+            return false;
+        }
+        pSource = m_pScaled;
+    }
+    m_pConvert = sws_getCachedContext(m_pConvert, iWidth, iHeight, static_cast<AVPixelFormat>(pSource->format), iWidth,
+                                      iHeight, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    if (m_pConvert == nullptr) {
         return false;
     }
     const int iStride = (iWidth * 4 + 63) & ~63;
@@ -95,8 +128,7 @@ bool CPictureScaler::Scale(const AVFrame* pFrame, int iWidth, int iHeight, CVide
     });
     uint8_t* apDst[4] = {pBuffer, nullptr, nullptr, nullptr};
     int aiDstStride[4] = {iStride, 0, 0, 0};
-    const int iRows = sws_scale(m_pSws, pFrame->data, pFrame->linesize, 0, pFrame->height, apDst, aiDstStride);
-    if (iRows != iHeight) {
+    if (sws_scale(m_pConvert, pSource->data, pSource->linesize, 0, iHeight, apDst, aiDstStride) != iHeight) {
         return false;
     }
     out.pPixels = std::move(pPixels);
