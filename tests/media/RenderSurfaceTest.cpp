@@ -170,12 +170,3 @@ TEST(RenderSurface, CanBeDestroyedWhileADecoderThreadPresents)
         decoder.join();
     }
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    PrepareQtEnvironment();
-    QApplication app(argc, argv);
-    ApplyApplicationDefaults();
-    return RUN_ALL_TESTS();
-}
