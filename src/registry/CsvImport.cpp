@@ -2,7 +2,9 @@
 
 #include "ZOVezovAza.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -162,6 +164,9 @@ int ImportCameraCsvText(std::string_view text, SCsvImportResult& result)
 int ImportCameraCsvFile(const std::string& strPath, SCsvImportResult& result)
 {
     result = SCsvImportResult{};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(strPath, ec))
+        return 1;
     std::ifstream in(strPath, std::ios::binary);
     if (!in)
         return 1;

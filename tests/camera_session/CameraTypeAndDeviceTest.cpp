@@ -146,6 +146,23 @@ TEST_F(DeviceTest, LastLoginErrorIsTheMainSessions)
     EXPECT_EQ(m_device.GetLastLoginError(), -16);
 }
 
+TEST_F(DeviceTest, RemoteSettingsGoToTheMainSession)
+{
+    NetworkSettings settings{};
+    EXPECT_EQ(m_device.ReadNetwork(settings), 1) << "no login yet: no record";
+    NetworkSettings cameraSide{};
+    cameraSide.iKind = 2;
+    std::strcpy(cameraSide.stAddress.szIp, "127.0.0.50");
+    m_lib.SetOutputRecord("SDK_GetNetwork", cameraSide);
+    ASSERT_TRUE(m_device.IsLogined(STREAM_1));
+    EXPECT_EQ(m_device.ReadNetwork(settings), 0);
+    EXPECT_STREQ(settings.stAddress.szIp, "127.0.0.50");
+    m_lib.ClearCalls();
+    EXPECT_EQ(m_device.WriteNetwork(settings), 0);
+    ASSERT_EQ(m_lib.CountCalls("SDK_SetNetwork"), 1);
+    EXPECT_EQ(m_lib.Calls("SDK_SetNetwork")[0].m_vecArgs.at(0), m_device.GetSession(STREAM_1)->getLoginId());
+}
+
 TEST_F(DeviceTest, DestructionLogsEverySessionOut)
 {
     for (int i = 1; i <= 4; ++i)

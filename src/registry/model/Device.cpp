@@ -174,3 +174,34 @@ DeviceStatus Device::getStatus() const
     getStatus(&status);
     return status;
 }
+
+CameraSession* Device::_config_session() const
+{
+    if (m_apSessions[0])
+        return m_apSessions[0].get();
+    return m_apSessions[1].get();
+}
+
+int Device::Upgrade(const QString& strImagePath)
+{
+    CameraSession* pSession = _config_session();
+    return pSession ? pSession->UpgradeImage(strImagePath) : 0;
+}
+
+int Device::ReadNetwork(NetworkSettings& settings)
+{
+    CameraSession* pSession = _config_session();
+    return pSession ? pSession->getNetwork(settings) : 1;
+}
+
+int Device::WriteNetwork(const NetworkSettings& settings)
+{
+    CameraSession* pSession = _config_session();
+    return pSession ? pSession->setNetwork(settings) : 1;
+}
+
+int Device::CtrlPtzTransSettings(PtzTransSettings& settings)
+{
+    CameraSession* pSession = _config_session();
+    return pSession ? pSession->ctrl_ptz_net_trans_settings(settings) : 1;
+}

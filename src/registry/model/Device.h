@@ -9,7 +9,10 @@
 
 #include "platform/window/WinDefs.h"
 
+#include "wire/Records.h"
+
 #include <QRect>
+#include <QString>
 
 #include <atomic>
 #include <memory>
@@ -73,6 +76,13 @@ public:
     void getStatus(DeviceStatus* pStatus) const;
     DeviceStatus getStatus() const;
 
+    // Remote settings forwarders: the main session's command, or the sub session's when there is no
+    // main session; the session's result. Without either: Upgrade 0, the others 1.
+    int Upgrade(const QString& strImagePath);
+    int ReadNetwork(NetworkSettings& settings);
+    int WriteNetwork(const NetworkSettings& settings);
+    int CtrlPtzTransSettings(PtzTransSettings& settings);
+
     // Delete mark: 1 once the user deleted the camera (set under m_cs_devices_unconn).
     std::atomic<int> m_iDeleted{0};
     // 1 while a connection check is queued or running (written under m_cs_devices_unconn).
@@ -80,6 +90,7 @@ public:
 
 private:
     CameraSession* _session_for_stream(int iStreamIndex) const;
+    CameraSession* _config_session() const;
     int _pull(int iStreamIndex, HWND hWnd, const QRect& rc);
 
     CameraInfo* m_pCamera = nullptr;

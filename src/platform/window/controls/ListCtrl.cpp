@@ -178,6 +178,8 @@ public:
         setAllColumnsShowFocus(true);
         viewport()->setAttribute(Qt::WA_Hover, false);
         setSortingEnabled(false);
+        // Sorting is the owner's business, but the header still reports its clicks.
+        header()->setSectionsClickable(true);
         setIndentation(0);
         setFrameShape(QFrame::NoFrame);
         setSelectionBehavior(QAbstractItemView::SelectRows);
