@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "media/SnapshotTool.h"
 #include "model/ModelCatalog.h"
 #include "server/HostOptions.h"
 #include "server/SimHost.h"
 
 int main(int argc, char** argv)
 {
+    if (camsim::WantsSnapshot(argc, argv)) {
+        return camsim::RunSnapshot(argc, argv);
+    }
     camsim::CHostOptions opt;
     std::string strError;
     const int r = camsim::ParseCommandLine(argc, argv, opt, strError);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace camsim {
 
 class CSimCamera;
 class CSession;
+class CPlayback;
 
 // One connection's login. Touched only on the connection's own strand.
 struct CLoginState {
@@ -25,6 +27,9 @@ struct CLoginState {
     int32_t iLiveStream = -1;
     uint32_t uLiveStreamId = 0;
     bool bAudio = false;
+    // SD-card playback of this login (one at a time); frames carry uPlaybackId.
+    std::shared_ptr<CPlayback> pPlayback;
+    uint32_t uPlaybackId = 0;
 };
 
 struct CCommandContext {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iterator>
 
 #include "model/Capability.h"
@@ -18,7 +19,7 @@ constexpr const char* kHelp =
     "OK commands: list | status CAM | reset CAM [CHANNEL] | silent CAM on|off | refuse CAM CODE|off | "
     "delay CAM MESSAGE MS | fail CAM MESSAGE CODE|off | reboot CAM [MS] | offline CAM SECONDS | "
     "lan-duplicate CAM on|off | zero-mac CAM on|off | capability CAM VARIANT | set CAM KEY VALUE | "
-    "record CAM clear|days N|add START END ; CAM = all, an index or an address";
+    "record CAM clear|days N|add START END | media CAM ; CAM = all, an index or an address";
 
 bool _on_off(const std::string& str, bool& b)
 {
@@ -127,7 +128,8 @@ std::string ExecuteControl(CSimHost& host, const std::string& strLine)
         return str;
     }
     static const char* const kCameraCommands[] = {"status", "reset", "silent", "lan-duplicate", "zero-mac", "refuse",
-                                                  "delay", "fail", "reboot", "offline", "capability", "set", "record"};
+                                                  "delay", "fail", "reboot", "offline", "capability", "set", "record",
+                                                  "media"};
     if (std::find(std::begin(kCameraCommands), std::end(kCameraCommands), strCmd) == std::end(kCameraCommands)) {
         return "ERR unknown command '" + w[0] + "' (try help)";
     }
@@ -144,6 +146,25 @@ std::string ExecuteControl(CSimHost& host, const std::string& strLine)
         std::string str = "OK";
         for (size_t i = 0; i < vecCams.size(); ++i) {
             str += (i == 0 ? " " : " | ") + vecCams[i]->Status().ToLine();
+        }
+        return str;
+    }
+    if (strCmd == "media") {
+        std::string str = "OK";
+        for (size_t i = 0; i < vecCams.size(); ++i) {
+            const CMediaStats m = vecCams[i]->MediaStats();
+            char sz[256];
+            std::snprintf(sz, sizeof(sz),
+                          "cam=%d viewers=%zu encoders=%zu renders=%llu dropped=%llu audio=%llu replayed=%llu "
+                          "render-cpu=%.3f encode-cpu=%.3f audio-cpu=%.3f encoded=",
+                          vecCams[i]->Status().iIndex, m.nViewers, m.nEncoders,
+                          static_cast<unsigned long long>(m.uRenders), static_cast<unsigned long long>(m.uDropped),
+                          static_cast<unsigned long long>(m.uAudioFrames), static_cast<unsigned long long>(m.uReplayed),
+                          m.dRenderCpu, m.dEncodeCpu, m.dAudioCpu);
+            str += (i == 0 ? " " : " | ") + std::string(sz);
+            for (size_t s = 0; s < 4; ++s) {
+                str += (s ? "," : "") + std::to_string(m.auEncoded[s]);
+            }
         }
         return str;
     }

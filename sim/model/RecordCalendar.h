@@ -30,6 +30,8 @@ public:
     int64_t OpenStart() const { return m_llOpenStart; }
 
     const std::vector<CSpan>& Spans() const { return m_vecSpans; }
+    // The recorded spans at llNow, the running recording included (sorted, disjoint).
+    std::vector<CSpan> SpansAt(int64_t llNow) const { return _effective(llNow); }
 
     // Recorded days as YYYYMMDD, oldest first; when there are more than nMax the newest nMax.
     std::vector<int32_t> Days(int64_t llNow, size_t nMax) const;

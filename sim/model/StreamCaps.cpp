@@ -58,7 +58,7 @@ CEncoderCaps _build(const CModelInfo& model)
     caps.vecRateTypes = {{0, "CBR", "定码率"}, {1, "VBR", "变码率"}, {2, "ARB", "ARB"}};
     caps.vecAudioInputs = {{1, "MicIn", "MicIn"}, {2, "LineIn", "LineIn"}};
     caps.vecSoundTypes = {{1, "Mono", "单声道"}, {2, "Stereo", "立体声"}};
-    caps.vecAudioEncodings = {{1, "AAC", "AAC"}};
+    caps.vecAudioEncodings = {{1, "AAC", "AAC"}, {2, "G711A", "G711A"}, {3, "G711U", "G711U"}};
     caps.vecAudioBitrates = {{1, "16kbps", "16kbps"},  {2, "32kbps", "32kbps"},  {3, "48kbps", "48kbps"},
                              {4, "64kbps", "64kbps"},  {5, "96kbps", "96kbps"},  {6, "112kbps", "112kbps"},
                              {7, "128kbps", "128kbps"}, {8, "144kbps", "144kbps"}};

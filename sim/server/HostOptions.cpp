@@ -140,6 +140,15 @@ int _set_global(CHostOptions& opt, const std::string& strKey, const std::string&
     } else if (strKey == "idle-ms") {
         if (!number(100, 3600000)) return 1;
         opt.uIdleMs = static_cast<uint32_t>(ll);
+    } else if (strKey == "replay") {
+        if (strValue.empty()) {
+            strError = "replay: empty";
+            return 1;
+        }
+        opt.strReplay = strValue;
+    } else if (strKey == "replay-fps") {
+        if (!number(0, 120)) return 1;
+        opt.dReplayFps = static_cast<double>(ll);
     } else if (strKey == "log-level") {
         const int i = _level(strValue);
         if (i < 0) {
@@ -250,7 +259,9 @@ const char* UsageText()
     return "usage: vantrel-camsim --dir DIR [--count N] [--base-ip 127.0.0.2] [--port 3478] [--lan-port 3478]\n"
            "                      [--models QRA,QRB,...|all] [--control PORT] [--config FILE] [--threads N]\n"
            "                      [--reboot-ms MS] [--max-sessions N] [--idle-ms MS]\n"
-           "                      [--log-level debug|info|warn|error]\n";
+           "                      [--replay FILE.h264] [--replay-fps N] [--log-level debug|info|warn|error]\n"
+           "       vantrel-camsim --snapshot OUT.ppm [--size WxH] [--view ptz|tracking|wide|recording]\n"
+           "                      [--ptz PAN,TILT,ZOOM] [--time YYYY-MM-DDTHH:MM:SS] [--name TEXT] [--debug]\n";
 }
 
 int ParseCommandLine(int argc, const char* const* argv, CHostOptions& opt, std::string& strError)

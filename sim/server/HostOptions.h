@@ -22,6 +22,8 @@ struct CHostOptions {
     size_t nMaxSessions = 64;
     uint32_t uIdleMs = 6000;
     int iLogLevel = 1;
+    std::string strReplay;               // live streams loop this H.264 file instead of the scene
+    double dReplayFps = 0;               // its frame rate; 0: from the file (else 25)
     // Per camera (index 1..count) settings of a camera made new.
     struct CCameraOverride {
         int iIndex = 0;

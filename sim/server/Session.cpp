@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/Playback.h"
 #include "server/Log.h"
 #include "server/SimCamera.h"
 #include "wire/Errors.h"
@@ -49,13 +50,22 @@ void CSession::Close(bool bReset, std::string strReason)
 
 void CSession::Push(uint16_t uType, std::vector<uint8_t> vecPayload)
 {
-    asio::post(m_socket.get_executor(), [self = shared_from_this(), uType, vec = std::move(vecPayload)] {
-        if (self->m_bClosed || self->m_pCam->IsSilent()) {
-            return;
-        }
-        self->_queue(wire::MakePushHeader(uType), vec);
-        self->_write();
-    });
+    PushIf(uType, std::move(vecPayload), nullptr);
+}
+
+void CSession::PushIf(uint16_t uType, std::vector<uint8_t> vecPayload, PushCheck fnCheck)
+{
+    const size_t nBytes = vecPayload.size() + wire::kFrameHeaderSize;
+    m_nBacklog += nBytes;
+    asio::post(m_socket.get_executor(),
+               [self = shared_from_this(), uType, vec = std::move(vecPayload), fn = std::move(fnCheck), nBytes]() mutable {
+                   self->m_nBacklog -= nBytes;
+                   if (self->m_bClosed || self->m_pCam->IsSilent() || (fn && !fn(self->m_login, vec))) {
+                       return;
+                   }
+                   self->_queue(wire::MakePushHeader(uType), vec);
+                   self->_write();
+               });
 }
 
 void CSession::NoteLogin(bool bLoggedIn, int32_t iChannel)
@@ -205,10 +215,12 @@ void CSession::_queue(const wire::CFrameHeader& header, const std::vector<uint8_
     if (m_bClosed) {
         return;
     }
+    const size_t nBefore = m_vecOut.size();
     if (wire::EncodeFrame(header, vecPayload.data(), vecPayload.size(), m_vecOut) != wire::WIRE_OK) {
         Logf(LOG_ERROR, "%s: frame of type 0x%04X too big to send", _tag().c_str(), header.uType);
         return;
     }
+    m_nBacklog += m_vecOut.size() - nBefore;
     if (m_vecOut.size() > kMaxPendingBytes) {
         _close_now(true, "peer does not read its data");
     }
@@ -241,6 +253,7 @@ void CSession::_write()
 void CSession::_on_write(const asio::error_code& ec)
 {
     m_bWriting = false;
+    m_nBacklog -= m_vecSending.size();
     m_vecSending.clear();
     if (m_bClosed) {
         return;
@@ -295,8 +308,11 @@ void CSession::_close_now(bool bReset, const std::string& strReason)
         m_socket.set_option(asio::socket_base::linger(true, 0), ec);
     }
     m_socket.close(ec);
+    m_nBacklog -= m_vecOut.size();
     m_vecOut.clear();
     m_vecAfterFlush.clear();
+    // A playback's thread ends here, on the strand, never inside the session's destructor.
+    StopPlayback(m_login);
     m_pCam->OnSessionClosed(m_uId);
 }
 

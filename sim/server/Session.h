@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +41,15 @@ public:
     void Close(bool bReset, std::string strReason);
     // Queues a push frame. Safe from any thread; dropped when the session is closed or silent.
     void Push(uint16_t uType, std::vector<uint8_t> vecPayload);
+    // A push whose check runs on the session's strand just before it is queued: the check sees the
+    // login as it is then (a stream stopped or moved on in between) and may still edit the payload;
+    // false drops the frame. Media frames use it so that nothing of a stopped, paused or moved
+    // stream follows the answer that stopped it.
+    using PushCheck = std::function<bool(const CLoginState& login, std::vector<uint8_t>& vecPayload)>;
+    void PushIf(uint16_t uType, std::vector<uint8_t> vecPayload, PushCheck fnCheck);
+    // Bytes handed to this connection (pushes and answers) that have not reached the socket yet.
+    // Media producers hold back or drop frames while it is large.
+    size_t Backlog() const { return m_nBacklog.load(); }
 
     uint32_t Id() const { return m_uId; }
     int32_t Channel() const { return m_iChannel.load(); }
@@ -86,6 +96,7 @@ private:
     std::atomic<int32_t> m_iChannel{-1};
     std::atomic<bool> m_bLoggedIn{false};
     std::atomic<bool> m_bClosedFlag{false};
+    std::atomic<size_t> m_nBacklog{0};
 };
 
 }  // namespace camsim

@@ -90,6 +90,7 @@ CSimCamera::CSimCamera(asio::io_context& io, CCameraConfig cfg, ICameraDirectory
       m_upgradeTimer(m_strand)
 {
     m_strTag = "cam" + std::to_string(m_cfg.iIndex);
+    m_pLive = std::make_unique<CLiveHub>(m_strTag, [this](CMediaInput& in) { _media_input(in); }, m_cfg.pReplay);
 }
 
 CSimCamera::~CSimCamera() = default;
@@ -118,6 +119,37 @@ void CSimCamera::SetWallClockLocked(int64_t llWall)
     if (bOpen) {
         m_state.calendar.Open(llWall);
     }
+}
+
+int64_t CSimCamera::WallNowMsLocked() const
+{
+    const int64_t llMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return llMs + m_state.llClockOffset * 1000;
+}
+
+void CSimCamera::_media_input(CMediaInput& in)
+{
+    std::lock_guard<std::mutex> lock(m_mtx);
+    in.vecStreams = m_state.vecStreams;
+    in.stAudio = m_state.stAudio;
+    const double dNow = SteadyNow();
+    in.vecHeads.clear();
+    for (CPtzHead& head : m_state.vecHeads) {
+        in.vecHeads.push_back(head.Update(dNow));
+    }
+    in.bTracking = m_runtime.tracking.byState != 0;
+    in.text.strName = m_state.strName;
+    in.text.bShowTime = m_state.iShowTime != 0;
+    in.text.iDateFormat = m_state.iDateFormat;
+    in.text.bDebug = m_runtime.tracking.bDebug;
+    in.mapOverlay.clear();
+    for (const auto& [uSession, overlay] : m_runtime.mapOverlay) {
+        // The command session watches no stream; its overlay goes onto the main stream.
+        auto& vec = in.mapOverlay[std::max(0, overlay.iStream)];
+        vec.insert(vec.end(), overlay.vecEntries.begin(), overlay.vecEntries.end());
+    }
+    in.llWallMs = WallNowMsLocked();
 }
 
 double CSimCamera::SteadyNow() const
@@ -294,6 +326,7 @@ void CSimCamera::Stop()
     };
     if (m_io.stopped()) {
         fnStop();
+        m_pLive->Shutdown();
         return;
     }
     std::promise<void> done;
@@ -302,6 +335,7 @@ void CSimCamera::Stop()
         done.set_value();
     });
     done.get_future().wait();
+    m_pLive->Shutdown();
 }
 
 int CSimCamera::_open_listeners()
@@ -474,6 +508,7 @@ void CSimCamera::_drop_sessions(bool bReset, int iChannel, const char* pszReason
 
 void CSimCamera::OnSessionClosed(uint32_t uSessionId)
 {
+    m_pLive->RemoveViewer(uSessionId);
     std::lock_guard<std::mutex> lock(m_mtx);
     m_runtime.mapOverlay.erase(uSessionId);
     CUpgradeRun& up = m_runtime.upgrade;

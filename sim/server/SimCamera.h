@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "media/LiveHub.h"
 #include "model/CameraState.h"
 #include "server/Faults.h"
 #include "server/Runtime.h"
@@ -23,6 +24,7 @@
 namespace camsim {
 
 class CSession;
+class CReplayClip;
 
 struct CCameraConfig {
     int iIndex = 1;
@@ -42,6 +44,7 @@ struct CCameraConfig {
     uint32_t uRebootMs = 3000;
     size_t nMaxSessions = 64;
     uint32_t uIdleMs = 6000;     // a connection that sends nothing this long is closed
+    std::shared_ptr<const CReplayClip> pReplay;  // live streams loop this clip instead of the scene
 };
 
 // Keeps the cameras of one process on addresses of their own. Takes no camera lock, so cameras may
@@ -114,6 +117,8 @@ public:
     void GenerateRecordings(int iDays);
     bool AddRecording(int64_t llStart, int64_t llEnd);
     CCameraStatus Status();
+    // Live media counters (renders, encoded frames per stream, CPU spent).
+    CMediaStats MediaStats() const { return m_pLive->Stats(); }
 
     // ---- For the command handlers
     std::mutex& Mutex() { return m_mtx; }
@@ -124,6 +129,7 @@ public:
     int Role() const;
     int SubType() const;
     int64_t WallNowLocked() const;
+    int64_t WallNowMsLocked() const;
     void SetWallClockLocked(int64_t llWall);
     double SteadyNow() const;
     // Writes the state file (logs a failure).
@@ -140,6 +146,8 @@ public:
     uint16_t BoundPortLocked() const { return m_uBoundPort; }
     uint32_t IdleMs() const { return m_cfg.uIdleMs; }
     asio::io_context& Io() { return m_io; }
+    // The camera's live media (streams, sound); also hands out stream ids for playbacks.
+    CLiveHub& Live() { return *m_pLive; }
 
     // Life-cycle requests of the handlers; they act on the camera's strand. Call without the lock.
     void RequestReboot();
@@ -170,6 +178,8 @@ private:
     void _apply_boot_locked();
     void _upgrade_step(uint64_t uGeneration);
     void _probe_director();
+    // What the media thread reads of the camera, under the lock.
+    void _media_input(CMediaInput& in);
 
     asio::io_context& m_io;
     asio::strand<asio::io_context::executor_type> m_strand;
@@ -204,6 +214,9 @@ private:
     std::mutex m_mtxSessions;
     std::vector<std::weak_ptr<CSession>> m_vecSessions;
     uint32_t m_uNextSessionId = 1;
+
+    // Last: its thread reads the members above, so it ends first.
+    std::unique_ptr<CLiveHub> m_pLive;
 };
 
 }  // namespace camsim

@@ -5,6 +5,7 @@
 
 #include "control/ControlCommands.h"
 #include "control/ControlServer.h"
+#include "media/ReplayClip.h"
 #include "server/Log.h"
 
 namespace camsim {
@@ -28,6 +29,15 @@ int CSimHost::Start()
         Logf(LOG_ERROR, "state folder %s unusable: %s", m_opt.strDir.c_str(), ec.message().c_str());
         return 1;
     }
+    if (!m_opt.strReplay.empty() && !m_pReplay) {
+        std::string strError;
+        if (CReplayClip::Load(m_opt.strReplay, m_opt.dReplayFps, m_pReplay, strError) != 0) {
+            Logf(LOG_ERROR, "replay: %s", strError.c_str());
+            return 4;
+        }
+        Logf(LOG_INFO, "replay: %s, %zu access units %dx%d at %.2f fps", m_opt.strReplay.c_str(),
+             m_pReplay->Units().size(), m_pReplay->Width(), m_pReplay->Height(), m_pReplay->Fps());
+    }
     m_io.restart();
     m_work.emplace(asio::make_work_guard(m_io));
     for (int i = 0; i < m_opt.iThreads; ++i) {
@@ -35,7 +45,9 @@ int CSimHost::Start()
     }
     m_bRunning = true;
     for (int i = 1; i <= m_opt.iCount; ++i) {
-        auto pCam = std::make_shared<CSimCamera>(m_io, m_opt.CameraConfig(i), this);
+        CCameraConfig cfg = m_opt.CameraConfig(i);
+        cfg.pReplay = m_pReplay;
+        auto pCam = std::make_shared<CSimCamera>(m_io, std::move(cfg), this);
         m_vecCameras.push_back(pCam);
         if (pCam->Start() != 0) {
             Logf(LOG_ERROR, "camera %d could not start", i);

@@ -26,7 +26,7 @@ public:
     CSimHost& operator=(const CSimHost&) = delete;
 
     // 0 running; 1 state folder unusable, 2 a camera could not start, 3 the control port could not be
-    // opened. On failure everything started is stopped again.
+    // opened, 4 the replay file is unusable. On failure everything started is stopped again.
     int Start();
     // Saves every camera and ends all threads. Idempotent.
     void Stop();
@@ -51,6 +51,7 @@ private:
     std::vector<std::thread> m_vecThreads;
     std::vector<std::shared_ptr<CSimCamera>> m_vecCameras;
     std::unique_ptr<CControlServer> m_pControl;
+    std::shared_ptr<const CReplayClip> m_pReplay;
     std::mutex m_mtxAddresses;
     std::map<std::string, const void*> m_mapAddresses;
     bool m_bRunning = false;

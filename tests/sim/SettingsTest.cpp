@@ -245,7 +245,7 @@ TEST_F(SettingsTest, RefusedWritesAnswerTheirCodeAndChangeNothing)
         {"negative bit rate", wire::MSG_CONFIG_STREAM, stream([](auto& r) { r.stSettings.iMaxBitrate = -5; }), wire::RESULT_BAD_REQUEST},
         {"sample rate 7", wire::MSG_CONFIG_AUDIO, audio([](auto& a) { a.iSampleRate = 7; }), wire::RESULT_BAD_REQUEST},
         {"volume 101", wire::MSG_CONFIG_AUDIO, audio([](auto& a) { a.iVolume = 101; }), wire::RESULT_BAD_REQUEST},
-        {"G.711 audio", wire::MSG_CONFIG_AUDIO, audio([](auto& a) { a.iEncoding = 2; }), wire::RESULT_BAD_REQUEST},
+        {"audio encoding 4", wire::MSG_CONFIG_AUDIO, audio([](auto& a) { a.iEncoding = 4; }), wire::RESULT_BAD_REQUEST},
         {"time item 3", wire::MSG_CONFIG_TIME, time(3, [](auto&) {}), wire::RESULT_BAD_REQUEST},
         {"date format 6", wire::MSG_CONFIG_TIME, time(2, [](auto& t) { t.iDateFormat = 6; }), wire::RESULT_BAD_REQUEST},
         {"zone +15:00", wire::MSG_CONFIG_TIME, time(4, [](auto& t) { t.iTimeZone = 900; }), wire::RESULT_BAD_REQUEST},

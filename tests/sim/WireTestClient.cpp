@@ -96,13 +96,9 @@ uint32_t CWireClient::SendRequest(uint16_t uType, const std::vector<uint8_t>& ve
     return uId;
 }
 
-bool CWireClient::_read_frame(wire::CFrame& frame, Clock::time_point tEnd)
+bool CWireClient::_read_more(Clock::time_point tEnd)
 {
     while (m_fd >= 0 && !m_bPeerClosed) {
-        if (m_reader.HasFrame()) {
-            frame = m_reader.TakeFrame();
-            return true;
-        }
         pollfd pfd{m_fd, POLLIN, 0};
         const int r = ::poll(&pfd, 1, _ms_left(tEnd));
         if (r == 0) {
@@ -120,7 +116,7 @@ bool CWireClient::_read_frame(wire::CFrame& frame, Clock::time_point tEnd)
             m_bPeerClosed = true;
             return false;
         }
-        // Feed everything; frames beyond the first wait in the queues.
+        // Every frame of the chunk goes into its queue in the order it came.
         const uint8_t* p = aby;
         size_t nLeft = static_cast<size_t>(n);
         bool bGot = false;
@@ -133,15 +129,9 @@ bool CWireClient::_read_frame(wire::CFrame& frame, Clock::time_point tEnd)
             p += nUsed;
             nLeft -= nUsed;
             if (m_reader.HasFrame()) {
-                wire::CFrame f = m_reader.TakeFrame();
-                if (!bGot) {
-                    frame = std::move(f);
-                    bGot = true;
-                } else if (f.stHeader.IsPush()) {
-                    m_deqPushes.push_back(std::move(f));
-                } else {
-                    m_deqAnswers.push_back(std::move(f));
-                }
+                CArrived a{++m_uArrivals, m_reader.TakeFrame()};
+                (a.frame.stHeader.IsPush() ? m_deqPushes : m_deqAnswers).push_back(std::move(a));
+                bGot = true;
             }
         }
         if (bGot) {
@@ -156,23 +146,18 @@ int32_t CWireClient::WaitAnswer(uint32_t uRequestId, std::vector<uint8_t>* pAnsw
     const auto tEnd = Clock::now() + std::chrono::milliseconds(iTimeoutMs);
     for (;;) {
         for (auto it = m_deqAnswers.begin(); it != m_deqAnswers.end(); ++it) {
-            if (it->stHeader.uRequestId == uRequestId) {
-                const int32_t r = it->stHeader.iResult;
+            if (it->frame.stHeader.uRequestId == uRequestId) {
+                const int32_t r = it->frame.stHeader.iResult;
                 if (pAnswer) {
-                    *pAnswer = std::move(it->vecPayload);
+                    *pAnswer = std::move(it->frame.vecPayload);
                 }
+                m_uLastAnswer = it->uIndex;
                 m_deqAnswers.erase(it);
                 return r;
             }
         }
-        wire::CFrame frame;
-        if (!_read_frame(frame, tEnd)) {
+        if (!_read_more(tEnd)) {
             return m_bPeerClosed ? kClosed : kNoAnswer;
-        }
-        if (frame.stHeader.IsPush()) {
-            m_deqPushes.push_back(std::move(frame));
-        } else {
-            m_deqAnswers.push_back(std::move(frame));
         }
     }
 }
@@ -208,9 +193,8 @@ int32_t CWireClient::Login(const std::string& strUser, const std::string& strPas
 bool CWireClient::WaitClosed(int iTimeoutMs)
 {
     const auto tEnd = Clock::now() + std::chrono::milliseconds(iTimeoutMs);
-    wire::CFrame frame;
     while (!m_bPeerClosed) {
-        if (!_read_frame(frame, tEnd) && !m_bPeerClosed) {
+        if (!_read_more(tEnd) && !m_bPeerClosed) {
             return false;
         }
     }
@@ -219,25 +203,34 @@ bool CWireClient::WaitClosed(int iTimeoutMs)
 
 bool CWireClient::WaitPush(uint16_t uType, wire::CFrame& frame, int iTimeoutMs)
 {
+    return NextPush(frame, iTimeoutMs, [uType](uint16_t u) { return u == uType; });
+}
+
+bool CWireClient::NextPush(wire::CFrame& frame, int iTimeoutMs, const std::function<bool(uint16_t)>& fnType)
+{
     const auto tEnd = Clock::now() + std::chrono::milliseconds(iTimeoutMs);
     for (;;) {
         for (auto it = m_deqPushes.begin(); it != m_deqPushes.end(); ++it) {
-            if (it->stHeader.uType == uType) {
-                frame = std::move(*it);
+            if (!fnType || fnType(it->frame.stHeader.uType)) {
+                frame = std::move(it->frame);
                 m_deqPushes.erase(it);
                 return true;
             }
         }
-        wire::CFrame f;
-        if (!_read_frame(f, tEnd)) {
+        if (!_read_more(tEnd)) {
             return false;
         }
-        if (f.stHeader.IsPush()) {
-            m_deqPushes.push_back(std::move(f));
-        } else {
-            m_deqAnswers.push_back(std::move(f));
-        }
     }
+}
+
+std::vector<wire::CFrame> CWireClient::TakePushesBeforeLastAnswer()
+{
+    std::vector<wire::CFrame> vec;
+    while (!m_deqPushes.empty() && m_deqPushes.front().uIndex < m_uLastAnswer) {
+        vec.push_back(std::move(m_deqPushes.front().frame));
+        m_deqPushes.pop_front();
+    }
+    return vec;
 }
 
 std::vector<wire::CFrame> LanExchangeRaw(const std::string& strIp, uint16_t uPort, const std::vector<uint8_t>& vecData,

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,17 +67,28 @@ public:
     bool WaitClosed(int iTimeoutMs = kWaitMs);
     // The next push of a type (others are kept), false on time-out.
     bool WaitPush(uint16_t uType, wire::CFrame& frame, int iTimeoutMs = kWaitMs);
+    // The next push (of the types fnType accepts; all when empty) in the order they came.
+    bool NextPush(wire::CFrame& frame, int iTimeoutMs = kWaitMs, const std::function<bool(uint16_t)>& fnType = {});
+    // The pushes that came before the answer taken last, taken out of the queue; those after it stay.
+    std::vector<wire::CFrame> TakePushesBeforeLastAnswer();
+    void DropPushesBeforeLastAnswer() { TakePushesBeforeLastAnswer(); }
 
 private:
-    // Reads until a frame arrives; false on time-out, close or a broken stream.
-    bool _read_frame(wire::CFrame& frame, std::chrono::steady_clock::time_point tEnd);
+    struct CArrived {
+        uint64_t uIndex;  // arrival order over answers and pushes
+        wire::CFrame frame;
+    };
+    // Reads one chunk and queues the frames in it; false on time-out, close or a broken stream.
+    bool _read_more(std::chrono::steady_clock::time_point tEnd);
 
     int m_fd = -1;
     bool m_bPeerClosed = false;
     uint32_t m_uNextId = 1;
     wire::CFrameReader m_reader;
-    std::deque<wire::CFrame> m_deqAnswers;
-    std::deque<wire::CFrame> m_deqPushes;
+    std::deque<CArrived> m_deqAnswers;
+    std::deque<CArrived> m_deqPushes;
+    uint64_t m_uArrivals = 0;
+    uint64_t m_uLastAnswer = 0;
     wire::Nonce m_nonce{};
 };
 
