@@ -16,21 +16,17 @@ class CameraSession;
 class IUpgradeWndSink {
 public:
     // One status message made from a progress report of the camera library.
+    virtual ~IUpgradeWndSink() = default;
     virtual void OnUpgradeMessage(const QString& strMessage) = 0;
-
-protected:
-    ~IUpgradeWndSink() = default;
 };
 
 class IPlaybackSink {
 public:
+    virtual ~IPlaybackSink() = default;
     // A key frame of the played-back stream with its camera time (iSeconds at offset 16).
     virtual void OnPlaybackTime(const FrameInfo& info) = 0;
     // Picture size of every video frame, with the session that plays it.
     virtual void OnPlaybackVideoSize(int iWidth, int iHeight, CameraSession* pSession) = 0;
     // The camera reported the end of the requested range.
     virtual void OnPlaybackFinish() = 0;
-
-protected:
-    ~IPlaybackSink() = default;
 };
