@@ -1,5 +1,6 @@
 #include "media/Panorama.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -311,14 +312,40 @@ void _build(CPicture& pic)
     _students(p);
 }
 
+// Each sample of the half-size picture is the mean of the 2x2 samples under it.
+void _halve(const CPicture& src, CPicture& dst)
+{
+    dst.Allocate(src.Width() / 2, src.Height() / 2);
+    for (int i = 0; i < 3; ++i) {
+        const int sw = i == 0 ? src.Width() : src.ChromaWidth();
+        const int sh = i == 0 ? src.Height() : src.ChromaHeight();
+        const int dw = i == 0 ? dst.Width() : dst.ChromaWidth();
+        const int dh = i == 0 ? dst.Height() : dst.ChromaHeight();
+        for (int y = 0; y < dh; ++y) {
+            const uint8_t* a = src.Plane(i) + std::min(2 * y, sh - 1) * src.Stride(i);
+            const uint8_t* b = src.Plane(i) + std::min(2 * y + 1, sh - 1) * src.Stride(i);
+            uint8_t* d = dst.Plane(i) + y * dst.Stride(i);
+            for (int x = 0; x < dw; ++x) {
+                const int x0 = std::min(2 * x, sw - 1), x1 = std::min(2 * x + 1, sw - 1);
+                d[x] = static_cast<uint8_t>((a[x0] + a[x1] + b[x0] + b[x1] + 2) >> 2);
+            }
+        }
+    }
+}
+
 }  // namespace
 
-const CPicture& ClassroomPanorama()
+const CPicture& ClassroomPanorama(int iLevel)
 {
-    static CPicture s_pic;
+    static CPicture s_apic[kPanoLevels];
     static std::once_flag s_once;
-    std::call_once(s_once, [] { _build(s_pic); });
-    return s_pic;
+    std::call_once(s_once, [] {
+        _build(s_apic[0]);
+        for (int i = 1; i < kPanoLevels; ++i) {
+            _halve(s_apic[i - 1], s_apic[i]);
+        }
+    });
+    return s_apic[std::clamp(iLevel, 0, kPanoLevels - 1)];
 }
 
 }  // namespace camsim

@@ -23,7 +23,10 @@ inline constexpr double kWallClockPan = 38;
 inline constexpr double kWallClockTilt = 14.5;
 inline constexpr double kWallClockRadius = 1.8;
 
-// Built on first use (thread-safe); lives for the process.
-const CPicture& ClassroomPanorama();
+// Halved copies for views much wider than their output: level l is 2^-l of the full size.
+inline constexpr int kPanoLevels = 4;
+
+// Built on first use (thread-safe); lives for the process. iLevel 0..kPanoLevels-1.
+const CPicture& ClassroomPanorama(int iLevel = 0);
 
 }  // namespace camsim

@@ -9,6 +9,10 @@
 #include "media/Panorama.h"
 #include "model/WallClock.h"
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 namespace camsim {
 
 namespace {
@@ -195,74 +199,71 @@ void _draw_clock_hands(CPainter& p, const CGeom& g, double dTime)
 
 // ---- Cropping and scaling the panorama
 
-struct CTap {
-    int i;   // first source sample
-    int f;   // weight of the second one, 0..256
+// libswscale (bilinear, SIMD) scales the part of the panorama the view covers. Crops start on even
+// panorama pixels (chroma alignment): a step of 1/15 degree at full size. The context is kept per
+// thread and rebuilt only when the crop or output size changes.
+struct CCropScaler {
+    SwsContext* pSws = nullptr;
+    int cw = 0, ch = 0, w = 0, h = 0;
+    ~CCropScaler() { sws_freeContext(pSws); }
 };
-
-// Source taps for nOut output samples whose centres map to source positions dStart + k * dStep.
-void _taps(std::vector<CTap>& vec, int nOut, double dStart, double dStep, int nSrc)
-{
-    vec.resize(static_cast<size_t>(nOut));
-    for (int k = 0; k < nOut; ++k) {
-        const double d = dStart + k * dStep;
-        CTap t{0, 0};
-        if (d <= 0) {
-            t = CTap{0, 0};
-        } else if (d >= nSrc - 1) {
-            t = CTap{nSrc - 2, 256};
-        } else {
-            t.i = static_cast<int>(d);
-            t.f = static_cast<int>((d - t.i) * 256 + 0.5);
-        }
-        vec[static_cast<size_t>(k)] = t;
-    }
-}
-
-void _sample_plane(const uint8_t* pSrc, int iSrcStride, const std::vector<CTap>& vecX, const std::vector<CTap>& vecY,
-                   uint8_t* pDst, int iDstStride, const uint8_t* pLut)
-{
-    const int w = static_cast<int>(vecX.size());
-    for (size_t r = 0; r < vecY.size(); ++r) {
-        const CTap ty = vecY[r];
-        const uint8_t* a = pSrc + static_cast<size_t>(ty.i) * static_cast<size_t>(iSrcStride);
-        const uint8_t* b = a + iSrcStride;
-        uint8_t* pOut = pDst + r * static_cast<size_t>(iDstStride);
-        const int fy = ty.f, gy = 256 - fy;
-        for (int x = 0; x < w; ++x) {
-            const CTap tx = vecX[static_cast<size_t>(x)];
-            const int fx = tx.f, gx = 256 - fx;
-            const int top = a[tx.i] * gx + a[tx.i + 1] * fx;
-            const int bottom = b[tx.i] * gx + b[tx.i + 1] * fx;
-            const int v = (top * gy + bottom * fy + 32768) >> 16;
-            pOut[x] = pLut ? pLut[v] : static_cast<uint8_t>(v);
-        }
-    }
-}
 
 void _crop(CPicture& pic, const CGeom& g, int iIris)
 {
-    const CPicture& pano = ClassroomPanorama();
-    thread_local std::vector<CTap> vecX, vecY;
-    const double dStep = g.dHfov / g.W * kPanoPxPerDeg;  // panorama pixels per output pixel
-    // Output pixel centre k + 0.5 -> scene angle -> panorama pixel coordinate (centres at + 0.5).
-    const double dX0 = (g.dPan - g.dHfov / 2 - kPanoPanMin) * kPanoPxPerDeg + 0.5 * dStep - 0.5;
-    const double dY0 = (kPanoTiltMax - (g.dTilt + g.dVfov / 2)) * kPanoPxPerDeg + 0.5 * dStep - 0.5;
-    std::array<uint8_t, 256> aLut{};
-    const double dGain = 1 + (std::clamp(iIris, 0, 15) - 8) * 0.07;
-    for (int i = 0; i < 256; ++i) {
-        aLut[static_cast<size_t>(i)] = static_cast<uint8_t>(std::clamp(16 + (i - 16) * dGain, 16.0, 235.0));
+    // The panorama level whose crop is no larger than the output: scaling up is cheap, scaling down
+    // by odd ratios is not.
+    int iLevel = 0;
+    while (iLevel + 1 < kPanoLevels && g.dHfov * kPanoPxPerDeg / (1 << iLevel) > pic.Width() * 1.02) {
+        ++iLevel;
     }
-    const uint8_t* pLut = iIris == 8 ? nullptr : aLut.data();
-    _taps(vecX, pic.Width(), dX0, dStep, pano.Width());
-    _taps(vecY, pic.Height(), dY0, dStep, pano.Height());
-    _sample_plane(pano.Plane(0), pano.Stride(0), vecX, vecY, pic.Plane(0), pic.Stride(0), pLut);
-    // Chroma: a sample covers two luma pixels of each picture.
-    const double dC = dStep;  // chroma samples map chroma to chroma at the same ratio
-    _taps(vecX, pic.ChromaWidth(), (dX0 + 0.5 - 0.5 * dStep + dStep) / 2 - 0.5, dC, pano.ChromaWidth());
-    _taps(vecY, pic.ChromaHeight(), (dY0 + 0.5 - 0.5 * dStep + dStep) / 2 - 0.5, dC, pano.ChromaHeight());
-    for (int i = 1; i <= 2; ++i) {
-        _sample_plane(pano.Plane(i), pano.Stride(i), vecX, vecY, pic.Plane(i), pic.Stride(i), nullptr);
+    const CPicture& pano = ClassroomPanorama(iLevel);
+    const double dPx = kPanoPxPerDeg / (1 << iLevel);
+    thread_local CCropScaler s_scaler;
+    CCropScaler& sc = s_scaler;
+    // Crop rectangle in panorama pixels, kept inside the panorama (a view beyond its border shows the
+    // border region: the room's side walls, ceiling and floor).
+    int cw = std::clamp(static_cast<int>(std::lround(g.dHfov * dPx / 2)) * 2, 2, pano.Width());
+    int ch = std::clamp(static_cast<int>(std::lround(g.dVfov * dPx / 2)) * 2, 2, pano.Height());
+    const double dLeft = (g.dPan - g.dHfov / 2 - kPanoPanMin) * dPx;
+    const double dTop = (kPanoTiltMax - (g.dTilt + g.dVfov / 2)) * dPx;
+    const int x = std::clamp(static_cast<int>(std::lround(dLeft / 2)) * 2, 0, pano.Width() - cw);
+    const int y = std::clamp(static_cast<int>(std::lround(dTop / 2)) * 2, 0, pano.Height() - ch);
+    if (sc.pSws == nullptr || sc.cw != cw || sc.ch != ch || sc.w != pic.Width() || sc.h != pic.Height()) {
+        sc.pSws = sws_getCachedContext(sc.pSws, cw, ch, AV_PIX_FMT_YUV420P, pic.Width(), pic.Height(),
+                                       AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sc.cw = cw;
+        sc.ch = ch;
+        sc.w = pic.Width();
+        sc.h = pic.Height();
+    }
+    if (sc.pSws == nullptr) {
+        pic.Fill(Rgb(128, 128, 128));
+        return;
+    }
+    const uint8_t* apSrc[3];
+    int aiSrc[3];
+    uint8_t* apDst[3];
+    int aiDst[3];
+    for (int i = 0; i < 3; ++i) {
+        const int iShift = i == 0 ? 0 : 1;
+        apSrc[i] = pano.Plane(i) + static_cast<size_t>(y >> iShift) * static_cast<size_t>(pano.Stride(i)) + (x >> iShift);
+        aiSrc[i] = pano.Stride(i);
+        apDst[i] = pic.Plane(i);
+        aiDst[i] = pic.Stride(i);
+    }
+    sws_scale(sc.pSws, apSrc, aiSrc, 0, ch, apDst, aiDst);
+    if (iIris != 8) {
+        // The iris opens or closes: brighter or darker picture.
+        std::array<uint8_t, 256> aLut{};
+        const double dGain = 1 + (std::clamp(iIris, 0, 15) - 8) * 0.07;
+        for (int i = 0; i < 256; ++i) {
+            aLut[static_cast<size_t>(i)] = static_cast<uint8_t>(std::clamp(16 + (i - 16) * dGain, 16.0, 235.0));
+        }
+        uint8_t* p = pic.Plane(0);
+        const size_t n = static_cast<size_t>(pic.Width()) * static_cast<size_t>(pic.Height());
+        for (size_t i = 0; i < n; ++i) {
+            p[i] = aLut[p[i]];
+        }
     }
 }
 
