@@ -2,7 +2,10 @@
 // fed to the playback library and reported to the sink, the end of playback, and stopping.
 #include "CommandFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -179,6 +182,51 @@ TEST_F(PlaybackCommand, NoSinkCallAfterStop)
     const SDK_FrameInfo key = _frame(WIRE_FRAME_VIDEO, WIRE_SUB_KEY_FRAME, 1, 100, 640, 360);
     EXPECT_EQ(m_lib.FirePlaybackData(kLoginId, abyData, 3, &key), 1) << "callback detached";
     EXPECT_TRUE(sink.m_vecTimes.empty());
+}
+
+// A sink that asks the session from inside the callback, as a careless panel might, while the
+// user-interface thread stops the playback: the stop finishes, and no call reaches the sink after it.
+TEST_F(PlaybackCommand, StopWhileFramesArriveEndsTheSinkCalls)
+{
+    class CAskingSink : public CPlaybackSink {
+    public:
+        void OnPlaybackVideoSize(int iWidth, int iHeight, CameraSession* pSession) override
+        {
+            pSession->getKVPlayID();
+            if (m_pbStopped->load())
+                ++m_iLate;
+            CPlaybackSink::OnPlaybackVideoSize(iWidth, iHeight, pSession);
+        }
+        std::atomic<bool>* m_pbStopped = nullptr;
+        std::atomic<int> m_iLate{0};
+    };
+    std::atomic<bool> bStopped{false};
+    std::atomic<bool> bDone{false};
+    CAskingSink sink;
+    sink.m_pbStopped = &bStopped;
+    auto pSession = MakeSession(true, COMMAND_SESSION);
+    ASSERT_EQ(Start(*pSession, &sink), 0);
+    m_lib.SetRecording(false);
+
+    const unsigned char abyData[] = {1, 2, 3};
+    const SDK_FrameInfo key = _frame(WIRE_FRAME_VIDEO, WIRE_SUB_KEY_FRAME, 1, 100, 640, 360);
+    std::atomic<int> iFired{0};
+    std::thread feeder([&] {
+        while (!bDone.load()) {
+            if (m_lib.FirePlaybackData(kLoginId, abyData, 3, &key) == 0)
+                ++iFired;
+            else
+                std::this_thread::yield();
+        }
+    });
+    while (iFired.load() < 20)
+        std::this_thread::yield();
+    EXPECT_EQ(pSession->StopPlayBack(), 0);
+    bStopped.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    bDone.store(true);
+    feeder.join();
+    EXPECT_EQ(sink.m_iLate.load(), 0);
 }
 
 TEST_F(PlaybackCommand, PauseSpeedSeekArguments)

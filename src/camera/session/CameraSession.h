@@ -311,6 +311,9 @@ private:
                                         const SDK_FrameInfo* pInfo, void* pUser);
     static void _upgrade_callback(int lLoginID, int iCode, const char* pszText, void* pUser);
 
+    // Playback start and stop, one at a time; never taken by the playback callback, so a stop may
+    // wait for a running callback while holding it.
+    std::mutex m_mtxPlayback;
     // Held while a sink is called from a library thread and while it is changed.
     std::recursive_mutex m_mtxPlaybackSink;
     IPlaybackSink* m_pPlaybackSink = nullptr;        // under m_mtxPlaybackSink

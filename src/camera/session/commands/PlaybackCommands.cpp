@@ -18,7 +18,7 @@ void CameraSession::_set_playback_sink(IPlaybackSink* pSink)
 int CameraSession::GetPlaybackStream(HWND hWnd, const QRect& rc, const PlaybackTime& start, const PlaybackTime& end,
                                      IPlaybackSink* pSink)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mtx);
+    std::lock_guard<std::mutex> lock(m_mtxPlayback);
     const int lId = LoginIdOrLog(*this, "GetPlaybackStream", -1);
     if (lId == 0)
         return -1;
@@ -53,7 +53,7 @@ int CameraSession::GetPlaybackStream(HWND hWnd, const QRect& rc, const PlaybackT
 
 int CameraSession::StopPlayBack()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mtx);
+    std::lock_guard<std::mutex> lock(m_mtxPlayback);
     const int lId = m_lSdkLoginId.load();
     const int iPlayId = m_lKVPlayId.load();
     if (lId == 0 || iPlayId == 0) {
