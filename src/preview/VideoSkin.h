@@ -1,0 +1,27 @@
+#pragma once
+// Skin pictures of the video windows: the grid's five pictures (always from the English folder),
+// a cell's first picture and the full-screen window's picture (by language), and the bitmaps the
+// windows paint, stretched once to the work area and kept for the life of the program.
+
+#include <QImage>
+
+#include <string>
+
+// "img3\en\2-preview\3_play_video\" + name.
+std::string GridImagePath(const char* pszName);
+// A cell's picture until the grid gives it another: "400-quarter-screen-highlighted.jpg" in the
+// language's "2-preview\3_play_video\" folder.
+std::string CellFirstImagePath();
+// "video_full.jpg" in the language's "2-preview\" folder.
+std::string FullScreenImagePath();
+
+// The picture at a skin path stretched to the work area; an empty image when it cannot be loaded.
+// Each path is loaded and stretched once (user-interface thread).
+QImage WorkAreaSkinPicture(const std::string& strPath);
+
+// The grid's picture names.
+inline constexpr const char* kGridBackground = "single-screen.jpg";
+inline constexpr const char* kQuarterFocused = "400-quarter-screen-highlighted.jpg";
+inline constexpr const char* kQuarterUnfocused = "400-quarter-screen-selected.jpg";
+inline constexpr const char* kSingleFocused = "single-screen-highlighted.jpg";
+inline constexpr const char* kSingleUnfocused = "single-screen-selected.jpg";
