@@ -138,6 +138,9 @@ void CLiveHub::ForceKeyFrame(uint32_t uSessionId)
     auto it = m_mapViewers.find(uSessionId);
     if (it != m_mapViewers.end()) {
         m_setForce.insert(it->second.iStream);
+        if (m_pReplay) {
+            it->second.bWaitKey = true;  // a clip can not make one: it goes on from its next key frame
+        }
     }
 }
 

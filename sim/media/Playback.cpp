@@ -108,7 +108,7 @@ CPlayback::~CPlayback()
 void CPlayback::Start()
 {
     if (!m_thread.joinable()) {
-        m_thread = std::thread([this] { _run(); });
+        m_thread = std::thread(&CPlayback::_run, m_pSession, m_p);
     }
 }
 
@@ -121,7 +121,11 @@ void CPlayback::Stop()
     }
     m_p->cv.notify_all();
     if (m_thread.joinable()) {
-        m_thread.join();
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            m_thread.detach();
+        } else {
+            m_thread.join();
+        }
     }
 }
 
@@ -181,9 +185,9 @@ bool CPlayback::Seek(int64_t llSecond)
     return true;
 }
 
-void CPlayback::_run()
+void CPlayback::_run(std::weak_ptr<CSession> pWeak, std::shared_ptr<CState> p)
 {
-    CState& s = *m_p;
+    CState& s = *p;
     const uint32_t uStreamId = s.setup.uStreamId;
     CVideoEncoder encoder;
     CVideoParams params;
@@ -202,6 +206,12 @@ void CPlayback::_run()
     }
     CPicture pic(kWidth, kHeight);
 
+    // Pushes go out with the lock released: a reference to the session is never dropped under it.
+    auto push = [&](uint16_t uType, std::vector<uint8_t> vec, CSession::PushCheck fnCheck) {
+        if (auto pSession = pWeak.lock()) {
+            pSession->PushIf(uType, std::move(vec), std::move(fnCheck));
+        }
+    };
     std::unique_lock<std::mutex> lock(s.mtx);
     while (!s.bStop) {
         if (s.bPaused || s.bEndPosted) {
@@ -216,20 +226,19 @@ void CPlayback::_run()
             const uint64_t uGen = s.uGeneration;
             std::vector<uint8_t> vecEnd;
             wire::EncodePayload(wire::PlaybackEnd{uStreamId, bEncoder ? 0 : wire::RESULT_REFUSED}, vecEnd);
-            if (auto pSession = m_pSession.lock()) {
-                pSession->PushIf(wire::MSG_PLAYBACK_END, std::move(vecEnd),
-                                 [p = m_p, uGen, uStreamId](const CLoginState& l, std::vector<uint8_t>&) {
-                                     if (l.uPlaybackId != uStreamId) {
-                                         return false;
-                                     }
-                                     std::lock_guard<std::mutex> g(p->mtx);
-                                     if (p->uGeneration != uGen) {
-                                         return false;
-                                     }
-                                     p->bEndDelivered = true;
-                                     return true;
-                                 });
-            }
+            lock.unlock();
+            push(wire::MSG_PLAYBACK_END, std::move(vecEnd), [p, uGen, uStreamId](const CLoginState& l, std::vector<uint8_t>&) {
+                if (l.uPlaybackId != uStreamId) {
+                    return false;
+                }
+                std::lock_guard<std::mutex> g(p->mtx);
+                if (p->uGeneration != uGen) {
+                    return false;
+                }
+                p->bEndDelivered = true;
+                return true;
+            });
+            lock.lock();
             continue;
         }
         if (llRecorded != llSecond) {
@@ -246,54 +255,58 @@ void CPlayback::_run()
                 continue;
             }
         }
-        {
-            auto pSession = m_pSession.lock();
-            if (!pSession) {
-                break;
-            }
-            if (pSession->Backlog() > kBacklogLimit) {
-                s.cv.wait_for(lock, std::chrono::milliseconds(2));
-                continue;
-            }
-        }
         const int64_t llFrame = s.llCursor;
         const uint64_t uGen = s.uGeneration;
-        const bool bKey = s.bForceKey || llFrame % kFps == 0;
-        s.bForceKey = false;
+        const bool bForce = s.bForceKey;
         lock.unlock();
 
+        // Flow control: while the login has much unsent, wait (a download goes as fast as it reads).
+        bool bGone = false, bBusy = false;
+        {
+            const auto pSession = pWeak.lock();
+            bGone = !pSession;
+            bBusy = pSession && pSession->Backlog() > kBacklogLimit;
+        }
+        if (bGone) {
+            break;
+        }
+        if (bBusy) {
+            lock.lock();
+            s.cv.wait_for(lock, std::chrono::milliseconds(2));
+            continue;
+        }
         const int64_t llMs = llFrame * 1000 / kFps;
         RenderScene(pic, RecordingView(), static_cast<double>(llMs) / 1000.0, s.setup.text);
         DrawCaptions(pic, static_cast<double>(llMs) / 1000.0, s.setup.text);
         CEncodedFrame frame;
-        const int r = encoder.Encode(pic, bKey, frame);
+        const int r = encoder.Encode(pic, bForce || llFrame % kFps == 0, frame);
 
         lock.lock();
         ++s.uFramesMade;
-        if (uGen != s.uGeneration || s.bStop) {
+        if (uGen != s.uGeneration || s.llCursor != llFrame || s.bStop) {
             continue;  // moved meanwhile; the new position starts with a key frame
         }
         s.llCursor = llFrame + 1;
+        s.bForceKey = s.bForceKey && !bForce;
         if (r != 0) {
             continue;
         }
         const FrameInfo info = VideoFrameInfo(WIRE_VIDEO_H264, frame.bKey, llMs, kWidth, kHeight);
         std::vector<uint8_t> vec = MakeMediaFrame(uStreamId, info, frame.vecData.data(), frame.vecData.size());
-        if (auto pSession = m_pSession.lock()) {
-            pSession->PushIf(wire::MSG_PLAYBACK_FRAME, std::move(vec),
-                             [p = m_p, uGen, uStreamId, llFrame](const CLoginState& l, std::vector<uint8_t>& v) {
-                                 if (l.uPlaybackId != uStreamId) {
-                                     return false;
-                                 }
-                                 std::lock_guard<std::mutex> g(p->mtx);
-                                 if (p->uGeneration != uGen) {
-                                     return false;
-                                 }
-                                 p->llDelivered = llFrame;
-                                 SetMediaFrameSequence(v, p->iSequence++);
-                                 return true;
-                             });
-        }
+        lock.unlock();
+        push(wire::MSG_PLAYBACK_FRAME, std::move(vec), [p, uGen, uStreamId, llFrame](const CLoginState& l, std::vector<uint8_t>& v) {
+            if (l.uPlaybackId != uStreamId) {
+                return false;
+            }
+            std::lock_guard<std::mutex> g(p->mtx);
+            if (p->uGeneration != uGen) {
+                return false;
+            }
+            p->llDelivered = llFrame;
+            SetMediaFrameSequence(v, p->iSequence++);
+            return true;
+        });
+        lock.lock();
     }
 }
 

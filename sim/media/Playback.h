@@ -63,7 +63,9 @@ public:
     struct CState;
 
 private:
-    void _run();
+    // The thread keeps its own references: should it drop the last one to the session, the
+    // session's end stops this playback from the thread itself, which then detaches instead of joining.
+    static void _run(std::weak_ptr<CSession> pSession, std::shared_ptr<CState> p);
 
     std::weak_ptr<CSession> m_pSession;
     std::shared_ptr<CState> m_p;
