@@ -359,11 +359,12 @@ void CDialogDeviceManager::OnCameraRemoved(int iAppCamId)
 
 void CDialogDeviceManager::DisConnect(int lLoginID, const char* pszIp, int nPort)
 {
+    char szIp[16] = {};
+    if (pszIp)
+        std::strncpy(szIp, pszIp, sizeof(szIp) - 1);
+    PrintLog(3, "CDialogDeviceManager::DisConnect {login-id:%d,ip:%s,port:%d }", lLoginID, szIp, nPort);
     CDeviceMonitor* pMonitor = m_pMonitorForCallbacks.load();
     if (!pMonitor) {
-        char szIp[16] = {};
-        if (pszIp)
-            std::strncpy(szIp, pszIp, sizeof(szIp) - 1);
         PrintLog(2, "DisConnect<Not Found>{login-id:%d,ip:%s,port:%d }\n", lLoginID, szIp, nPort);
         return;
     }
