@@ -2,7 +2,6 @@
 
 #include "LibLog.h"
 #include "Speaker.h"
-#include "media/NalUnits.h"
 #include "media/SnapshotWriter.h"
 
 namespace vadev {
