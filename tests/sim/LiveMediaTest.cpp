@@ -300,6 +300,41 @@ TEST_F(LiveMediaTest, PanAndPresetMoveThePicture)
     EXPECT_LT(dBack, dMoved / 2) << "the preset brings the view back";
 }
 
+TEST_F(LiveMediaTest, DualHeadModelShowsItsSecondHeadOnTheThirdStream)
+{
+    StartHost(MediaOptions(1, {"QRM"}));
+    ASSERT_EQ(Host().Camera(1)->SetField("tracking", "0"), 0);
+    CWireClient sub, third;
+    ConnectLogin(sub, 1, 1);
+    ConnectLogin(third, 1, 2);
+    ASSERT_EQ(Resolution(sub, 1, 0), 0);
+    ASSERT_EQ(Resolution(third, 2, 1), 0);
+    LiveStart(sub);
+    LiveStart(third);
+    CDecoder decSub(true), decThird(true);
+    CPictureYuv sub0, sub1, third0, third1;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(NextPicture(sub, decSub, sub0));
+        ASSERT_TRUE(NextPicture(third, decThird, third0));
+    }
+    // Lens 2 is the second head: it pans, the first head stays.
+    auto ptz = [&](uint8_t byStop) {
+        return third.Request(wire::MSG_PTZ_CONTROL,
+                             wire::EncodeRecord(PtzControlRequest{camsim::PTZ_LEFT, 60, byStop, {}, 2}));
+    };
+    ASSERT_EQ(ptz(0), 0);
+    std::this_thread::sleep_for(400ms);
+    ASSERT_EQ(ptz(1), 0);
+    third.DropPushesBeforeLastAnswer();
+    sub.DropPushesBeforeLastAnswer();
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(NextPicture(sub, decSub, sub1));
+        ASSERT_TRUE(NextPicture(third, decThird, third1));
+    }
+    const double dSub = MeanLumaDiff(sub0, sub1), dThird = MeanLumaDiff(third0, third1);
+    EXPECT_GT(dThird, 3 * dSub + 5) << "sub " << dSub << ", third " << dThird;
+}
+
 TEST_F(LiveMediaTest, OverlayIsDrawnIntoTheSendersStream)
 {
     StartHost(MediaOptions());
