@@ -26,6 +26,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -179,7 +180,7 @@ private:
     std::unique_ptr<CVideoWnd> m_apWnds[kCells];
     int m_aiPlayHandle[kCells] = {};
     CameraSession* m_apSession[kCells] = {};
-    int m_iFocusIndex = 0;
+    std::atomic<int> m_iFocusIndex{0};   // read by the status thread
     int m_iNextPlayingIndex = -1;
     int m_iPlayingIndex = -1;
     int m_iUsedCount = 0;

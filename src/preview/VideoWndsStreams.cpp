@@ -92,7 +92,7 @@ HWND CVideoWnds::_get_ready_video_wnd(QRect& rc, bool bMayReplace)
     _recount_used();
     // 1. Maximised: the focus cell's stream is replaced.
     if (m_b_max_size && _is_usable_index(m_iFocusIndex)) {
-        PrintLog(3, " CVideoWnds::GetReadyVideoWnd m_b_max_size m_iFocusIndex=%d ", m_iFocusIndex);
+        PrintLog(3, " CVideoWnds::GetReadyVideoWnd m_b_max_size m_iFocusIndex=%d ", m_iFocusIndex.load());
         CloseStreamByIndex(m_iFocusIndex);
         m_iNextPlayingIndex = m_iFocusIndex;
         m_iPlayingIndex = m_iFocusIndex;

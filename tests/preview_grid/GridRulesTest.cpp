@@ -226,6 +226,40 @@ TEST_F(GridRules, SingleLayoutClosesTheOtherCellsAndQuarterClosesNothing)
     EXPECT_EQ(Grid().GetLayout(), 2);
 }
 
+// ---- the status tick ----
+
+TEST_F(GridRules, StatusTickTurnsTheFramesIntoTheStatusLine)
+{
+    CameraSession* pA = m_vecCams[0]->Session(STREAM_1);
+    ASSERT_EQ(Open(pA), 0);
+    SDK_FrameInfo info{};
+    info.stFrame.iFrameType = 0;
+    info.stFrame.bySub = 0;
+    info.stFrame.iWidth = 1920;
+    info.stFrame.iHeight = 1080;
+    std::vector<unsigned char> frame(8000, 0);
+    auto feed = [&](int nFrames, int nBytes) {
+        for (int i = 0; i < nFrames; ++i)
+            m_lib.FireRealData(pA->getLoginId(), frame.data(), nBytes, &info);
+    };
+    QString strText;
+
+    feed(25, 1000);   // 25 frames, 200000 bits in the second
+    Grid().SendMessage(WM_TIMER, CVideoWnds::kTimerStatus, 0);
+    ASSERT_EQ(pA->getVideoStatusText(strText), 0);
+    EXPECT_EQ(strText, QStringLiteral("1920*1080 25.0fps 195Kbps"));
+
+    feed(25, 8000);   // over 1024 kbit/s: megabits with three decimals
+    Grid().SendMessage(WM_TIMER, CVideoWnds::kTimerStatus, 0);
+    ASSERT_EQ(pA->getVideoStatusText(strText), 0);
+    EXPECT_EQ(strText, QStringLiteral("1920*1080 25.0fps 1.526Mbps"));
+
+    // A closed cell's session is no longer ticked, and its text is empty.
+    Grid().CloseStreamByIndex(0);
+    EXPECT_EQ(pA->getVideoStatusText(strText), 1);
+    EXPECT_TRUE(strText.isEmpty());
+}
+
 // ---- full screen ----
 
 TEST_F(GridRules, FullScreenAndBackKeepTheSameStreamAndSound)
