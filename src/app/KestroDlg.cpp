@@ -11,6 +11,7 @@
 #include "playback/DlgPlayBack.h"
 #include "preview/DialogMainPreview.h"
 #include "registry/DialogDeviceManager.h"
+#include "registry/model/RegistryLog.h"
 #include "skin/AboutZOR.h"
 #include "skin/ConfigIni.h"
 #include "skin/DlgMassage.h"
@@ -65,8 +66,10 @@ CkestroDlg::~CkestroDlg()
     // Still whole here, so a window not yet ended goes through the destroy handler.
     DestroyWindow();
     GetNotifyManager()->RemoveNotify(N__HELP_AUTO_POPUP, this);
-    if (m_bLogTarget && GetAppLogTarget() == this)
+    if (m_bLogTarget && GetAppLogTarget() == this) {
+        SetRegistryAppLog(nullptr);
         SetAppLogTarget(nullptr);
+    }
     std::lock_guard<std::mutex> lock(g_mtxCallbackTarget);
     if (g_pCallbackTarget == this)
         g_pCallbackTarget = nullptr;
@@ -79,6 +82,7 @@ void CkestroDlg::_apply_settings(const SAppSettings& settings)
     m_iHelpAuto = settings.m_iHelpAuto ? 1 : 0;
     m_iLogThreshold = ClampAppLogThreshold(settings.m_iLogThreshold);
     SetAppLogTarget(this);
+    SetRegistryAppLog(&AppLog);
     m_bLogTarget = true;
     GetCameraLib()->SDK_SetLogParam(ClampSdkLogLevel(settings.m_iSdkLogLevel), kSdkLogFileSize, 0);
     m_rcWork = GetWorkArea();

@@ -110,16 +110,15 @@ TEST_F(SettingsTest, LibrariesInitialisedInOrder)
 TEST_F(SettingsTest, DisconnectForwardedToTheDeviceManagerAndLiveDataDetached)
 {
     CkestroDlg& dlg = MakeMain();
-    std::thread library([this] { EXPECT_EQ(m_lib.FireDisconnect(7, "10.1.2.3", 3478), 0); });
+    std::thread library([this] { EXPECT_EQ(m_lib.FireDisconnect(7, "127.0.0.9", 3478), 0); });
     library.join();
     std::vector<SCameraCall> detach = m_lib.Calls("SDK_SetRealDataCallback");
     ASSERT_EQ(detach.size(), 1u);
     EXPECT_EQ(detach[0].m_vecArgs, (std::vector<long long>{7, 0, 0}));
-    EXPECT_NE(LogText().find("CDialogDeviceManager::DisConnect {login-id:7,ip:10.1.2.3,port:3478 }"),
+    EXPECT_NE(LogText().find("CDialogDeviceManager::DisConnect {login-id:7,ip:127.0.0.9,port:3478 }"),
               std::string::npos);
-    // The page handles the rest on the user-interface thread.
-    WaitPumping([this] { return LogText().find("OnDisConnect") != std::string::npos; }, 10, 10000);
-    EXPECT_NE(LogText().find("CDialogDeviceManager::OnDisConnect <Not Found>{login-id:7 }"), std::string::npos);
+    // A login no managed camera holds is only logged; nothing reaches the user-interface thread.
+    EXPECT_NE(LogText().find("DisConnect<Not Found>{login-id:7,ip:127.0.0.9,port:3478 }"), std::string::npos);
 
     // Once the window is gone a late report reaches no page, and live data is still detached.
     dlg.DestroyWindow();
