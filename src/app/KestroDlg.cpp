@@ -12,6 +12,7 @@
 #include "preview/DialogMainPreview.h"
 #include "registry/DialogDeviceManager.h"
 #include "registry/model/RegistryLog.h"
+#include "preview/PreviewLog.h"
 #include "skin/AboutZOR.h"
 #include "skin/ConfigIni.h"
 #include "skin/DlgMassage.h"
@@ -68,6 +69,7 @@ CkestroDlg::~CkestroDlg()
     GetNotifyManager()->RemoveNotify(N__HELP_AUTO_POPUP, this);
     if (m_bLogTarget && GetAppLogTarget() == this) {
         SetRegistryAppLog(nullptr);
+        SetPreviewAppLog(nullptr);
         SetAppLogTarget(nullptr);
     }
     std::lock_guard<std::mutex> lock(g_mtxCallbackTarget);
@@ -83,6 +85,7 @@ void CkestroDlg::_apply_settings(const SAppSettings& settings)
     m_iLogThreshold = ClampAppLogThreshold(settings.m_iLogThreshold);
     SetAppLogTarget(this);
     SetRegistryAppLog(&AppLog);
+    SetPreviewAppLog(&AppLog);
     m_bLogTarget = true;
     GetCameraLib()->SDK_SetLogParam(ClampSdkLogLevel(settings.m_iSdkLogLevel), kSdkLogFileSize, 0);
     m_rcWork = GetWorkArea();
