@@ -4,6 +4,10 @@
 //
 //   bench_media_decode [--streams 1,4] [--seconds 10] [--cell 960x540] [--frames 300]
 //
+// Two references: decoding back to back (the tightest figure), and decoding paced at 30 fps on as
+// many threads as there are streams (what the live decoding meets: cold caches after every sleep,
+// cores that slow down when idle).
+//
 // The H.264 file (1920x1080, 30 fps, a key frame a second, 4 Mbit/s, libx264 "veryfast", no
 // B-frames; a moving picture with sensor-like noise, so the bit rate is really spent) is made once beside the executable and replayed by fake cameras in a child process, so
 // the CPU time measured here (getrusage of this process) is the client's alone. Prints per run:
@@ -139,9 +143,12 @@ std::vector<CEncodedFrame> _clip(int nFrames)
     return vecFrames;
 }
 
-// ---- Reference: decode only, same decoder settings as the library (low delay, one thread).
+// ---- Reference: decode only, same decoder settings as the library (low delay, one thread). Either
+// back to back, or paced like a live stream (one frame every 1/30 s, sleeping in between) on
+// nStreams threads at once, which is what the live streams' decoding meets: cold caches after every
+// sleep and cores that slow down when they idle.
 
-double _decode_only_cpu_per_frame(const std::vector<CEncodedFrame>& vecFrames, int nRounds)
+double _decode_frames(const std::vector<CEncodedFrame>& vecFrames, size_t nCount, int iPaceFps, long long& nDecoded)
 {
     const AVCodec* pCodec = avcodec_find_decoder(AV_CODEC_ID_H264);
     AVCodecContext* pContext = avcodec_alloc_context3(pCodec);
@@ -151,24 +158,47 @@ double _decode_only_cpu_per_frame(const std::vector<CEncodedFrame>& vecFrames, i
     avcodec_open2(pContext, pCodec, nullptr);
     AVFrame* pFrame = av_frame_alloc();
     AVPacket* pPacket = av_packet_alloc();
-    long long nDecoded = 0;
     const double dStart = _thread_cpu_seconds();
-    for (int r = 0; r < nRounds; ++r) {
-        for (const CEncodedFrame& f : vecFrames) {
-            av_new_packet(pPacket, static_cast<int>(f.vecData.size()));
-            std::memcpy(pPacket->data, f.vecData.data(), f.vecData.size());
-            avcodec_send_packet(pContext, pPacket);
-            av_packet_unref(pPacket);
-            while (avcodec_receive_frame(pContext, pFrame) >= 0) {
-                ++nDecoded;
-                av_frame_unref(pFrame);
-            }
+    const auto t0 = Clock::now();
+    for (size_t i = 0; i < nCount; ++i) {
+        if (iPaceFps > 0) {
+            std::this_thread::sleep_until(t0 + std::chrono::microseconds(1000000LL * static_cast<long long>(i) / iPaceFps));
+        }
+        const CEncodedFrame& f = vecFrames[i % vecFrames.size()];
+        av_new_packet(pPacket, static_cast<int>(f.vecData.size()));
+        std::memcpy(pPacket->data, f.vecData.data(), f.vecData.size());
+        avcodec_send_packet(pContext, pPacket);
+        av_packet_unref(pPacket);
+        while (avcodec_receive_frame(pContext, pFrame) >= 0) {
+            ++nDecoded;
+            av_frame_unref(pFrame);
         }
     }
     const double dCpu = _thread_cpu_seconds() - dStart;
     av_packet_free(&pPacket);
     av_frame_free(&pFrame);
     avcodec_free_context(&pContext);
+    return dCpu;
+}
+
+double _decode_only_cpu_per_frame(const std::vector<CEncodedFrame>& vecFrames, size_t nCount, int iPaceFps,
+                                  int nThreads)
+{
+    std::vector<std::thread> vecThreads;
+    std::vector<double> vecCpu(static_cast<size_t>(nThreads), 0);
+    std::vector<long long> vecDecoded(static_cast<size_t>(nThreads), 0);
+    for (int t = 0; t < nThreads; ++t) {
+        vecThreads.emplace_back([&, t] {
+            vecCpu[static_cast<size_t>(t)] = _decode_frames(vecFrames, nCount, iPaceFps, vecDecoded[static_cast<size_t>(t)]);
+        });
+    }
+    double dCpu = 0;
+    long long nDecoded = 0;
+    for (int t = 0; t < nThreads; ++t) {
+        vecThreads[static_cast<size_t>(t)].join();
+        dCpu += vecCpu[static_cast<size_t>(t)];
+        nDecoded += vecDecoded[static_cast<size_t>(t)];
+    }
     return nDecoded > 0 ? dCpu / static_cast<double>(nDecoded) : 0;
 }
 
@@ -270,7 +300,8 @@ double _percentile(std::vector<double> vec, double dP)
     return vec[i];
 }
 
-int _run(const std::vector<CEncodedFrame>& vecFrames, int nStreams, const COptions& options, double dRefCpuPerFrame)
+int _run(const std::vector<CEncodedFrame>& vecFrames, int nStreams, const COptions& options, double dRefCpuPerFrame,
+         double dPacedRefCpuPerFrame)
 {
     int aiToParent[2];
     int aiToChild[2];
@@ -387,8 +418,10 @@ int _run(const std::vector<CEncodedFrame>& vecFrames, int nStreams, const COptio
                 llSent > 0 ? 100.0 * static_cast<double>(llSent - llPresented) / static_cast<double>(llSent) : 0.0);
     std::printf("  client CPU %.2f s = %.1f%% of one core; per frame %.2f ms\n", dCpu, 100.0 * dCpu / dWall,
                 dCpuPerFrame * 1e3);
-    std::printf("  CPU per frame / decode-only: %.2fx (target <= 1.30x)\n",
+    std::printf("  CPU per frame / decode-only back to back (%.2f ms): %.2fx (target <= 1.30x)\n", dRefCpuPerFrame * 1e3,
                 dRefCpuPerFrame > 0 ? dCpuPerFrame / dRefCpuPerFrame : 0.0);
+    std::printf("  CPU per frame / decode-only paced, %d thread(s) (%.2f ms): %.2fx\n", nStreams,
+                dPacedRefCpuPerFrame * 1e3, dPacedRefCpuPerFrame > 0 ? dCpuPerFrame / dPacedRefCpuPerFrame : 0.0);
     std::printf("  send-to-present latency: median %.1f ms, p99 %.1f ms (%zu frames)\n",
                 _percentile(vecLatencyMs, 0.5), _percentile(vecLatencyMs, 0.99), vecLatencyMs.size());
     return 0;
@@ -431,13 +464,16 @@ int main(int argc, char** argv)
     }
     std::printf("clip: %zu frames 1920x1080, %.2f Mbit/s at 30 fps\n", vecFrames.size(),
                 static_cast<double>(nBytes) * 8.0 * 30.0 / static_cast<double>(vecFrames.size()) / 1e6);
-    const double dRef = _decode_only_cpu_per_frame(vecFrames, 2);
-    std::printf("decode-only (libavcodec, low delay, 1 thread): %.2f ms CPU per frame\n", dRef * 1e3);
+    const double dRef = _decode_only_cpu_per_frame(vecFrames, vecFrames.size() * 2, 0, 1);
+    std::printf("decode-only (libavcodec, low delay, 1 thread), back to back: %.2f ms CPU per frame\n", dRef * 1e3);
     PrintLogSetFile("bench_media_decode.log");
     SDK_SetLogParam(2, 1048576, 0);
     int iResult = 0;
     for (int nStreams : options.vecStreams) {
-        iResult |= _run(vecFrames, nStreams, options, dRef);
+        // The paced reference runs as long as the live run, with as many decoders.
+        const double dPaced =
+            _decode_only_cpu_per_frame(vecFrames, static_cast<size_t>(options.iSeconds) * 30, 30, nStreams);
+        iResult |= _run(vecFrames, nStreams, options, dRef, dPaced);
     }
     SDK_Cleanup();
     return iResult;

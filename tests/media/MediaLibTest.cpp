@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -19,6 +20,8 @@ extern "C" {
 #include "media/CountingSurface.h"
 #include "media/Mp4Writer.h"
 #include "media/NalUnits.h"
+#include "media/PictureScaler.h"
+#include "media/PlaneHalver.h"
 #include "media/SnapshotWriter.h"
 #include "media/VideoPresenter.h"
 
@@ -80,6 +83,75 @@ TEST(NalUnits, KeyFramesCarryParameterSetsAndOthersDoNot)
     EXPECT_EQ(vecUnits[1].iType, 8);
     EXPECT_EQ(vecUnits[2].iType, 5);
     EXPECT_TRUE(media::SplitNalUnits(vecBytes.data(), 3, media::kCodecH264).empty());
+}
+
+TEST(PlaneHalver, EverySampleIsTheMeanOfItsBlockAtAnyWidth)
+{
+    for (const int iWidth : {1, 15, 16, 17, 33, 960}) {
+        SCOPED_TRACE(iWidth);
+        const int iHeight = 3;
+        const int iSrcStride = 2 * iWidth + 5;
+        std::vector<uint8_t> vecSrc(static_cast<size_t>(iSrcStride) * 2 * iHeight);
+        for (size_t i = 0; i < vecSrc.size(); ++i) {
+            vecSrc[i] = static_cast<uint8_t>((i * 2654435761u) >> 24);
+        }
+        std::vector<uint8_t> vecDst(static_cast<size_t>(iWidth) * iHeight, 0);
+        media::HalvePlane(vecSrc.data(), iSrcStride, vecDst.data(), iWidth, iWidth, iHeight);
+        for (int y = 0; y < iHeight; ++y) {
+            for (int x = 0; x < iWidth; ++x) {
+                const uint8_t* a = vecSrc.data() + static_cast<size_t>(2 * y) * iSrcStride + 2 * x;
+                const uint8_t* b = a + iSrcStride;
+                const int iExact = (a[0] + a[1] + b[0] + b[1]) / 4;
+                const int iGot = vecDst[static_cast<size_t>(y) * iWidth + x];
+                ASSERT_LE(std::abs(iGot - iExact), 1) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Black left half, white right half, grey chroma: whatever path a target size takes (halvings,
+// libswscale, conversion only), the picture keeps its place and its levels.
+TEST(PictureScaler, KeepsGeometryAndLevelsOnEveryPath)
+{
+    AVFrame* pFrame = av_frame_alloc();
+    pFrame->format = AV_PIX_FMT_YUV420P;
+    pFrame->width = 1920;
+    pFrame->height = 1080;
+    ASSERT_GE(av_frame_get_buffer(pFrame, 64), 0);
+    for (int y = 0; y < 1080; ++y) {
+        std::memset(pFrame->data[0] + static_cast<size_t>(y) * pFrame->linesize[0], 16, 960);
+        std::memset(pFrame->data[0] + static_cast<size_t>(y) * pFrame->linesize[0] + 960, 235, 960);
+    }
+    for (int p = 1; p <= 2; ++p) {
+        for (int y = 0; y < 540; ++y) {
+            std::memset(pFrame->data[p] + static_cast<size_t>(y) * pFrame->linesize[p], 128, 960);
+        }
+    }
+    media::CPictureScaler scaler;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1080}, {960, 540}, {956, 538}, {480, 270},
+                                                                 {320, 180}, {1280, 720}, {2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        media::CVideoPicture picture;
+        ASSERT_TRUE(scaler.Scale(pFrame, w, h, picture));
+        EXPECT_EQ(picture.iWidth, w);
+        EXPECT_EQ(picture.iHeight, h);
+        EXPECT_EQ(picture.iSourceWidth, 1920);
+        EXPECT_GE(picture.iStride, w * 4);
+        for (const int y : {0, h / 2, h - 1}) {
+            const uint8_t* pRow = picture.pPixels.get() + static_cast<size_t>(y) * picture.iStride;
+            const uint8_t* pLeft = pRow + static_cast<size_t>(w / 8) * 4;
+            const uint8_t* pRight = pRow + static_cast<size_t>(w - 1 - w / 8) * 4;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_LE(pLeft[c], 3) << "black stays left";
+                EXPECT_GE(pRight[c], 252) << "white stays right";
+            }
+            EXPECT_EQ(pLeft[3], 255);
+        }
+    }
+    media::CVideoPicture picture;
+    EXPECT_FALSE(scaler.Scale(pFrame, 0, 10, picture));
+    EXPECT_FALSE(scaler.Scale(nullptr, 10, 10, picture));
+    av_frame_free(&pFrame);
 }
 
 TEST(VideoPresenter, PresentsEveryPictureScaledToTheRectangleAndFollowsMoves)

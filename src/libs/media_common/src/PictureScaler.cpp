@@ -8,6 +8,8 @@ extern "C" {
 }
 
 #include <mutex>
+
+#include "media/PlaneHalver.h"
 #include <vector>
 
 namespace media {
@@ -65,26 +67,69 @@ CPictureScaler::~CPictureScaler()
     sws_freeContext(m_pScale);
     sws_freeContext(m_pConvert);
     av_frame_free(&m_pScaled);
+    for (AVFrame*& p : m_apHalf) {
+        av_frame_free(&p);
+    }
+}
+
+namespace {
+
+bool _is_planar_420(int iFormat)
+{
+    return iFormat == AV_PIX_FMT_YUV420P || iFormat == AV_PIX_FMT_YUVJ420P;
+}
+
+// A reusable frame of this format and size.
+bool _ensure(AVFrame*& pFrame, int iFormat, int iWidth, int iHeight)
+{
+    if (pFrame != nullptr && pFrame->format == iFormat && pFrame->width == iWidth && pFrame->height == iHeight) {
+        return true;
+    }
+    av_frame_free(&pFrame);
+    pFrame = av_frame_alloc();
+    if (pFrame == nullptr) {
+        return false;
+    }
+    pFrame->format = iFormat;
+    pFrame->width = iWidth;
+    pFrame->height = iHeight;
+    if (av_frame_get_buffer(pFrame, 64) < 0) {
+        av_frame_free(&pFrame);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const AVFrame* CPictureScaler::_halve(const AVFrame* pFrame, int iWidth, int iHeight)
+{
+    const AVFrame* pCurrent = pFrame;
+    for (AVFrame*& pHalf : m_apHalf) {
+        const int w = pCurrent->width;
+        const int h = pCurrent->height;
+        // Whole 2x2 blocks in luma and chroma alike: sides divisible by 4.
+        if (!_is_planar_420(pCurrent->format) || w % 4 != 0 || h % 4 != 0 || iWidth > w / 2 || iHeight > h / 2) {
+            break;
+        }
+        if (!_ensure(pHalf, pCurrent->format, w / 2, h / 2)) {
+            break;
+        }
+        HalvePlane(pCurrent->data[0], pCurrent->linesize[0], pHalf->data[0], pHalf->linesize[0], w / 2, h / 2);
+        HalvePlane(pCurrent->data[1], pCurrent->linesize[1], pHalf->data[1], pHalf->linesize[1], w / 4, h / 4);
+        HalvePlane(pCurrent->data[2], pCurrent->linesize[2], pHalf->data[2], pHalf->linesize[2], w / 4, h / 4);
+        pCurrent = pHalf;
+    }
+    return pCurrent;
 }
 
 bool CPictureScaler::_scale_yuv(const AVFrame* pFrame, int iWidth, int iHeight)
 {
-    if (m_pScaled == nullptr || m_pScaled->width != iWidth || m_pScaled->height != iHeight) {
-        av_frame_free(&m_pScaled);
-        m_pScaled = av_frame_alloc();
-        if (m_pScaled == nullptr) {
-            return false;
-        }
-        m_pScaled->format = AV_PIX_FMT_YUV420P;
-        m_pScaled->width = iWidth;
-        m_pScaled->height = iHeight;
-        if (av_frame_get_buffer(m_pScaled, 64) < 0) {
-            av_frame_free(&m_pScaled);
-            return false;
-        }
+    if (!_ensure(m_pScaled, AV_PIX_FMT_YUV420P, iWidth, iHeight)) {
+        return false;
     }
-    // Fast bilinear: the picture is shown at most at its rectangle's size, where the difference to
-    // the slower filters does not show.
+    // Fast bilinear: after the halvings the ratio is above one half, where it looks as good as the
+    // slower filters.
     m_pScale = sws_getCachedContext(m_pScale, pFrame->width, pFrame->height, static_cast<AVPixelFormat>(pFrame->format),
                                     iWidth, iHeight, AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     return m_pScale != nullptr &&
@@ -98,10 +143,9 @@ bool CPictureScaler::Scale(const AVFrame* pFrame, int iWidth, int iHeight, CVide
         iWidth > kMaxSide || iHeight > kMaxSide) {
         return false;
     }
-    const bool bSameSize = pFrame->width == iWidth && pFrame->height == iHeight;
-    const AVFrame* pSource = pFrame;
-    if (!bSameSize) {
-        if (!_scale_yuv(pFrame, iWidth, iHeight)) {
+    const AVFrame* pSource = _halve(pFrame, iWidth, iHeight);
+    if (pSource->width != iWidth || pSource->height != iHeight) {
+        if (!_scale_yuv(pSource, iWidth, iHeight)) {
             return false;
         }
         pSource = m_pScaled;
