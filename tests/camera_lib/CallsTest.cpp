@@ -66,7 +66,7 @@ TEST_F(CLoggedIn, CallPastItsTimeOutFailsInTimeAndItsLateAnswerIsDropped)
         CReply r;
         const bool bFirst = nCalls.fetch_add(1) == 0;
         r.vecPayload = _stream_answer(0, bFirst ? 1111 : 2222);
-        r.iDelayMs = bFirst ? 400 : 0;
+        r.iDelayMs = bFirst ? 1000 : 0;
         return r;
     });
     StreamConfigRequest stRecord = _stream_read(0);
@@ -80,7 +80,7 @@ TEST_F(CLoggedIn, CallPastItsTimeOutFailsInTimeAndItsLateAnswerIsDropped)
     // The next call gets its own answer, both before and after the late one arrives.
     EXPECT_GT(SDK_ConfigSteaming(m_iLogin, &stRecord, 3000), 0);
     EXPECT_EQ(stRecord.stSettings.iMaxBitrate, 2222);
-    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     stRecord = _stream_read(0);
     EXPECT_GT(SDK_ConfigSteaming(m_iLogin, &stRecord, 3000), 0);
     EXPECT_EQ(stRecord.stSettings.iMaxBitrate, 2222);

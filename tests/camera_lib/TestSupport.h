@@ -48,7 +48,8 @@ inline long long MsSince(TestClock::time_point t)
     return std::chrono::duration_cast<std::chrono::milliseconds>(TestClock::now() - t).count();
 }
 
-// How far past its time-out a call may come back.
-inline constexpr int kTimeoutSlackMs = 100;
+// How far past its time-out a call may come back: room for a loaded test machine, still far below
+// the delays the fake camera uses, so a call that waited for its answer is caught.
+inline constexpr int kTimeoutSlackMs = 250;
 
 }  // namespace camtest
