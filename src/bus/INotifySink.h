@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The parameter travels unchanged: an integer, or a pointer to an object the sender keeps alive
@@ -22,3 +23,16 @@ public:
 
 // The process-wide bus, built on first use and destroyed at process exit.
 INotifyManager* GetNotifyManager();
+
+// Registers the sink on the process-wide bus for every id of the list (bOn) or removes it from them.
+template <size_t N>
+void SetNotifySubscriptions(INotifySink* pSink, const int (&aIds)[N], bool bOn)
+{
+    INotifyManager* pBus = GetNotifyManager();
+    for (int id : aIds) {
+        if (bOn)
+            pBus->AddNotify(id, pSink);
+        else
+            pBus->RemoveNotify(id, pSink);
+    }
+}

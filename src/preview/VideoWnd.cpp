@@ -123,13 +123,7 @@ void CVideoWnd::_subscribe_draw(bool bOn)
     if (bOn == m_bDrawSubscribed)
         return;
     m_bDrawSubscribed = bOn;
-    INotifyManager* pBus = GetNotifyManager();
-    for (int id : kDrawRequests) {
-        if (bOn)
-            pBus->AddNotify(id, this);
-        else
-            pBus->RemoveNotify(id, this);
-    }
+    SetNotifySubscriptions(this, kDrawRequests, bOn);
 }
 
 void CVideoWnd::_subscribe_lock(bool bOn)
@@ -137,13 +131,8 @@ void CVideoWnd::_subscribe_lock(bool bOn)
     if (bOn == m_bLockSubscribed)
         return;
     m_bLockSubscribed = bOn;
-    INotifyManager* pBus = GetNotifyManager();
-    for (int id : {int(N__MAINPREVIEW_ETCPARAMS_START), int(N__MAINPREVIEW_ETCPARAMS_END)}) {
-        if (bOn)
-            pBus->AddNotify(id, this);
-        else
-            pBus->RemoveNotify(id, this);
-    }
+    static constexpr int kEditingNotifications[] = {N__MAINPREVIEW_ETCPARAMS_START, N__MAINPREVIEW_ETCPARAMS_END};
+    SetNotifySubscriptions(this, kEditingNotifications, bOn);
 }
 
 // ---- skin ----

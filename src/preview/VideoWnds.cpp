@@ -50,13 +50,7 @@ void CVideoWnds::_subscribe(bool bOn)
     if (bOn == m_bSubscribed)
         return;
     m_bSubscribed = bOn;
-    INotifyManager* pBus = GetNotifyManager();
-    for (int id : kGridNotifications) {
-        if (bOn)
-            pBus->AddNotify(id, this);
-        else
-            pBus->RemoveNotify(id, this);
-    }
+    SetNotifySubscriptions(this, kGridNotifications, bOn);
 }
 
 bool CVideoWnds::Create(CWnd* pParent, const QRect& rc)
