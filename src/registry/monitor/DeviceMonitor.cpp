@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 namespace {
 
@@ -128,15 +129,18 @@ void CDeviceMonitor::PutUnconnectDevices_run()
 void CDeviceMonitor::PutUnconnectDevices()
 {
     CAutoLock lock(m_cameras.m_cs_devices_unconn);
+    // The ids already queued, looked up once per shown row: one pass over each list.
+    std::unordered_set<int> setQueued;
+    setQueued.reserve(m_queue.size());
+    for (const SCheckEntry& entry : m_queue)
+        setQueued.insert(entry.m_iAppCamId);
     for (int iAppCamId : m_cameras.ShownRows()) {
         if (m_cameras.GetStatus(iAppCamId) == CONNECTED)
             continue;
         Device* pDevice = m_cameras.FindDevice(iAppCamId);
         if (!pDevice || pDevice->m_iDeleted.load() != 0)
             continue;
-        const bool bQueued = std::any_of(m_queue.begin(), m_queue.end(),
-                                         [iAppCamId](const SCheckEntry& e) { return e.m_iAppCamId == iAppCamId; });
-        if (bQueued)
+        if (!setQueued.insert(iAppCamId).second)
             continue;
         m_queue.push_back(SCheckEntry{pDevice, 0, iAppCamId});
         pDevice->m_iChecking.store(1);
