@@ -153,9 +153,19 @@ void CDialogDeviceManager::_create_controls()
     // Modify has no action yet and the three selection buttons start without a selection; the
     // online list's controls wait for the LAN search.
     _update_mgr_buttons();
+    _enable_lan_controls(false);
+}
+
+void CDialogDeviceManager::_enable_lan_controls(bool bEnable)
+{
+    // The buttons show their disabled frame; the list and its count dim their texts.
     for (CWnd* pWnd : std::initializer_list<CWnd*>{&m_btnAddToSystem, &m_btnModifyNet, &m_btnRefresh, &m_btnSearch,
-                                                   &m_btnFilterFind, &m_editFilterFind})
-        pWnd->EnableWindow(false);
+                                                   &m_btnFilterFind, &m_editFilterFind, &m_txtCountSearch})
+        pWnd->EnableWindow(bEnable);
+    // The filter button's caption is drawn over its face by the button, in the colour it is given.
+    m_btnFilterFind.SetTextColor(bEnable ? kTextColor : CSkinListCtrl::kDisabledTextColor);
+    m_txtCountSearch.SetTextColor(bEnable ? kCountColor : CSkinListCtrl::kDisabledTextColor);
+    m_listFind.EnableList(bEnable);
 }
 
 void CDialogDeviceManager::_create_lists()
@@ -182,7 +192,6 @@ void CDialogDeviceManager::_create_lists()
     const int aiFindWidth[] = {50, 130, 170, 150, 70, 180, 130, 130};
     for (int i = 0; i < 8; ++i)
         m_listFind.InsertColumn(i, QString::fromUtf8(bCn ? apszFindCn[i] : apszFindEn[i]), aiFindWidth[i]);
-    m_listFind.EnableWindow(false);
 }
 
 void CDialogDeviceManager::OnSize(unsigned, int cx, int cy)

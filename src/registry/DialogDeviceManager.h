@@ -173,6 +173,8 @@ protected:
 private:
     void _create_controls();
     void _create_lists();
+    // The online list's controls (buttons, filter, list, search count) until the LAN search exists.
+    void _enable_lan_controls(bool bEnable);
     void _layout(int cx, int cy);
     int _insert_mgr_row(const SMgrRowData& row);
     void _show_row_texts(int iRow, const SMgrRowData& row);

@@ -19,3 +19,10 @@ void CSkinListCtrl::OnCreate()
     SetHeaderTextColor(kHeaderTextColor);
     SetHeaderImages(m_header.GetBackground(), m_header.GetSplit());
 }
+
+void CSkinListCtrl::EnableList(bool bEnable)
+{
+    EnableWindow(bEnable);
+    SetTextColor(bEnable ? kTextColor : kDisabledTextColor);
+    SetHeaderTextColor(bEnable ? kHeaderTextColor : kDisabledTextColor);
+}

@@ -2,7 +2,8 @@
 // CSkinListCtrl: the report list with the skinned header. CSkinHeaderCtrl holds the two header
 // pictures, "img3\en\core\list-header.JPG" (background) and "img3\en\core\list-header-split.JPG"
 // (column separator), loaded once when it is constructed, from the current directory only; without
-// them the header is drawn plain. Cells use the skin's list text colour.
+// them the header is drawn plain. Cells use the skin's list text colour (the disabled one while the list
+// is disabled through EnableList).
 
 #include "platform/window/controls/ListCtrl.h"
 
@@ -36,6 +37,12 @@ public:
     static constexpr QRgb kBackColor = 0x1B1D21;
     static constexpr QRgb kGridColor = 0x707070;
     static constexpr QRgb kSelBackColor = 0x19649A;
+    // Texts of controls that are disabled (the skin's disabled button captions use it too).
+    static constexpr QRgb kDisabledTextColor = 0x6A6F78;
+
+    // Enables or disables the list; while disabled its header and cell texts take the disabled
+    // text colour, so the list looks as unavailable as the buttons beside it.
+    void EnableList(bool bEnable);
 
 protected:
     void OnCreate() override;

@@ -463,6 +463,56 @@ TEST_F(DmFixture, ButtonsFollowTheSelection)
               std::string::npos);
 }
 
+// The brightest colour channel a control paints: enabled captions and headings are drawn at 0xC6 and
+// above, everything of a disabled control (faces, glyphs, texts) well below.
+int BrightestLevel(CWnd& wnd)
+{
+    const QImage image = wnd.GetWidget()->grab().toImage();
+    int iMax = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y);
+            iMax = std::max({iMax, qRed(rgb), qGreen(rgb), qBlue(rgb)});
+        }
+    return iMax;
+}
+
+TEST_F(DmFixture, LanSearchControlsAreDisabledAndLookIt)
+{
+#ifndef VANTREL_SKIN_ART_DIR
+    GTEST_SKIP() << "the skin art is not built in this tree";
+#else
+    constexpr int kBrightest = 160;
+    for (int iLanguage : {kLanguageChinese, kLanguageEnglish}) {
+        SCOPED_TRACE(iLanguage);
+        CTestDeviceManager& page = MakePage(iLanguage, kNoRounds);
+        page.UpdateCounts();
+        // Their enabled neighbours of the managed list show what the measure sees.
+        for (unsigned nID : {CDialogDeviceManager::kIdAdd, CDialogDeviceManager::kIdFilterMgrBtn,
+                             CDialogDeviceManager::kIdListMgr, CDialogDeviceManager::kIdCountMgr})
+            EXPECT_GT(BrightestLevel(*page.GetDlgItem(nID)), kBrightest) << nID;
+        for (unsigned nID : {CDialogDeviceManager::kIdAddToSystem, CDialogDeviceManager::kIdModifyNet,
+                             CDialogDeviceManager::kIdRefresh, CDialogDeviceManager::kIdSearch,
+                             CDialogDeviceManager::kIdFilterFindBtn, CDialogDeviceManager::kIdListFind,
+                             CDialogDeviceManager::kIdCountSearch}) {
+            CWnd* pWnd = page.GetDlgItem(nID);
+            ASSERT_NE(pWnd, nullptr) << nID;
+            EXPECT_FALSE(pWnd->IsWindowEnabled()) << nID;
+            EXPECT_TRUE(pWnd->IsWindowVisible()) << nID;
+            EXPECT_LE(BrightestLevel(*pWnd), kBrightest) << nID;
+            // Image buttons show a disabled frame of their own, not the normal one.
+            if (auto* pButton = dynamic_cast<CImageButton*>(pWnd)) {
+                EXPECT_EQ(pButton->GetFrameIndex(), 3) << nID;
+            }
+        }
+        EXPECT_FALSE(page.GetDlgItem(CDialogDeviceManager::kIdFilterFind)->IsWindowEnabled());
+        // The batch upgrade in the same row does not wait for the search.
+        EXPECT_TRUE(page.GetDlgItem(CDialogDeviceManager::kIdUpgrade)->IsWindowEnabled());
+        ClosePage();
+    }
+#endif
+}
+
 TEST_F(DmFixture, NetworkAndNameChangesUpdateTheRow)
 {
     CTestDeviceManager& page = MakePage(kLanguageEnglish, kNoRounds);
