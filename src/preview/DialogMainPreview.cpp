@@ -50,9 +50,13 @@ bool CDialogMainPreview::OnInitDialog()
     SetBackground(StretchToWorkArea(img, GetWorkArea()));
     const QRect rc = GetClientRect();
 
-    // The device list and the PTZ panel: their skin panels until the panels themselves take over.
-    m_wndDeviceList.Create(this, kIdDeviceList, QRect(0, 0, kLeftWidth, rc.height() - kPtzHeight));
-    m_wndDeviceList.SetBackground(LoadSkinPicture("2-preview\\1_device_list\\", "device-panel-en.jpg"));
+    // The device list; the PTZ panel is its skin panel until the panel itself takes over.
+    if (m_dlgDeviceList.Create(this)) {
+        m_dlgDeviceList.MoveWindow(0, 0, kLeftWidth, rc.height() - kPtzHeight);
+        m_dlgDeviceList.ShowWindow(SW_SHOW);
+    } else {
+        PrintLog(1, "CDialogMainPreview::OnInitDialog device list not created");
+    }
     m_wndPtz.Create(this, kIdPtzPanel, QRect(0, rc.height() - kPtzHeight, kLeftWidth, kPtzHeight));
     m_wndPtz.SetBackground(LoadSkinPicture("2-preview\\2_camera_ctrl\\", bCn ? "camera-panel-cn.jpg" : "camera-panel.jpg"));
 
@@ -62,7 +66,9 @@ bool CDialogMainPreview::OnInitDialog()
         m_pVideoWnds.reset();
     } else {
         m_pVideoWnds->SetMainPreviewMgr(this);
+        m_dlgDeviceList.SetVideoWnds(m_pVideoWnds.get());
     }
+    m_dlgDeviceList.SetMainPreview(this);
 
     _create_toolbar();
     m_bInitialised = true;
@@ -111,7 +117,7 @@ void CDialogMainPreview::OnSize(unsigned /*nType*/, int cx, int cy)
 
 void CDialogMainPreview::_layout(int W, int H)
 {
-    m_wndDeviceList.MoveWindow(0, 0, kLeftWidth, H - kPtzHeight);
+    m_dlgDeviceList.MoveWindow(0, 0, kLeftWidth, H - kPtzHeight);
     m_wndPtz.MoveWindow(0, H - kPtzHeight, kLeftWidth, kPtzHeight);
     if (m_pVideoWnds)
         m_pVideoWnds->MoveWindow(kLeftWidth, 0, W - kLeftWidth, H - kToolbarHeight);
@@ -136,7 +142,7 @@ void CDialogMainPreview::OnDestroy()
 {
     PrintLog(3, "CDialogMainPreview::OnDestroy");
     m_bInitialised = false;
-    m_wndDeviceList.DestroyWindow();
+    m_dlgDeviceList.DestroyWindow();
     m_wndPtz.DestroyWindow();
     if (m_pVideoWnds) {
         m_pVideoWnds->DestroyWindow();

@@ -2,8 +2,8 @@
 // CDialogMainPreview: the main preview tab (template 144), a child page of the main window. It
 // places the device list at the top left, the PTZ panel below it, the video window grid to the right
 // and the toolbar under the grid, and owns the play-session map that the grid and the device list
-// share. For now the device list and the PTZ panel are their skin panels only, and the toolbar shows
-// its buttons without actions.
+// share. For now the PTZ panel is its skin panel only, and the toolbar shows its buttons without
+// actions.
 //
 // Layout for a tab of W x H: device list (0, 0) 214 x (H - 298); PTZ panel (0, H - 298) 214 x 298;
 // grid (214, 0) (W - 214) x (H - 35); toolbar row at y = H - 30: status line (230, H - 28) 150 x 25,
@@ -12,6 +12,7 @@
 
 #include "platform/window/Dialog.h"
 #include "platform/window/controls/TransText.h"
+#include "preview/DlgMainPreviewDeviceList.h"
 #include "preview/IMainPreviewMgr.h"
 #include "preview/PlaySessionMap.h"
 #include "skin/ButtonST.h"
@@ -51,9 +52,13 @@ public:
     // play handle → (session, window); see CPlaySessionMap.
     CPlaySessionMap m_map_view_session_wnd;
     CPlaySessionMap& GetPlaySessionMap() override { return m_map_view_session_wnd; }
+    // The tracking dialog's current camera sub type; the tracking dialog keeps it up to date.
+    int GetEtcCameraSubType() const override { return m_iEtcCameraSubType; }
+    void SetEtcCameraSubType(int iSubType) { m_iEtcCameraSubType = iSubType; }
 
     CVideoWnds* GetVideoWnds() const { return m_pVideoWnds.get(); }
-    CWnd* GetDeviceListPanel() { return &m_wndDeviceList; }
+    CWnd* GetDeviceListPanel() { return &m_dlgDeviceList; }
+    CDlgMainPreviewDeviceList& GetDeviceList() { return m_dlgDeviceList; }
     CWnd* GetPtzPanel() { return &m_wndPtz; }
     CButtonST* GetToolbarButton(unsigned nID);
     CTransText& GetStatusLine() { return m_txtStatus; }
@@ -67,7 +72,7 @@ private:
     void _create_toolbar();
     void _layout(int iWidth, int iHeight);
 
-    CWnd m_wndDeviceList;
+    CDlgMainPreviewDeviceList m_dlgDeviceList;
     CWnd m_wndPtz;
     std::unique_ptr<CVideoWnds> m_pVideoWnds;
     CTransText m_txtStatus;
@@ -81,4 +86,5 @@ private:
     CButtonST m_btnCloseAll;
     CButtonST m_btnSnapshot;
     bool m_bInitialised = false;
+    int m_iEtcCameraSubType = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/window/Dc.h"
 #include "preview/IMainPreviewMgr.h"
 #include "preview/PreviewLog.h"
+#include "preview/PreviewThreads.h"
 #include "preview/VideoFullScreen.h"
 #include "preview/VideoSkin.h"
 #include "registry/model/CameraInfo.h"
@@ -379,6 +380,10 @@ LRESULT CVideoWnds::OnMessage(unsigned msg, WPARAM wParam, LPARAM lParam)
     case CVideoWnd::WM_CELL_FULL_SCREEN:
         set_video_full_screen();
         return 0;
+    case kMsgCameraDelete:
+        if (const auto* pCamera = reinterpret_cast<const CameraInfo*>(lParam))
+            _on_camera_delete(pCamera->lAppCamID);
+        return 0;
     default:
         return CWnd::OnMessage(msg, wParam, lParam);
     }
@@ -535,6 +540,10 @@ void CVideoWnds::NotifySink(int id, NotifyParam param)
         _on_full_screen_restore(reinterpret_cast<CameraSession*>(param));
         break;
     case N__CAMERA_DELETE:
+        // From the connection monitor's thread: handled on the user-interface thread while the
+        // sender waits, before it frees the camera's Device.
+        if (CarryNoteToUiThread(*this, kMsgCameraDelete, id, param))
+            break;
         if (const auto* pCamera = reinterpret_cast<const CameraInfo*>(param))
             _on_camera_delete(pCamera->lAppCamID);
         break;

@@ -14,7 +14,8 @@
 // map's entries, the streams remembered for editing and the full-screen window), so it never keeps
 // one past the Device.
 //
-// Threads: user-interface thread. The cell tables and the play-session map are changed under the
+// Threads: user-interface thread; N__CAMERA_DELETE sent on another thread is handled there too while
+// its sender waits. The cell tables and the play-session map are changed under the
 // map's mutex (the grid mutex), which the preview tab's status thread takes for its lookups
 // (GetCameraSessByWndIndex, GetCameraSessByFocusWnd) and while it talks to the session it found.
 
@@ -44,6 +45,8 @@ public:
     static constexpr QRgb kFocusColour = 0x199ED8;   // RGB(25, 158, 216)
     // ReleaseWnd's log index when no cell showed the stream.
     static constexpr int kNoCellIndex = 98;
+    // N__CAMERA_DELETE carried over from another thread (lParam the record).
+    static constexpr unsigned kMsgCameraDelete = 0x8000 + 0x3E11;
 
     // Subscribes to the grid's notifications and creates the hidden full-screen window.
     CVideoWnds();

@@ -5,10 +5,34 @@
 
 #include "ZOVezovAza.h"
 
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 namespace {
 constexpr int kSessionTypes[4] = {MAIN_STREAM, SUB_STREAM, THIRD_STREAM, FOURTH_STREAM};
+
+// Record → Device links (the record itself keeps no pointer).
+std::mutex g_mtxLinks;
+std::unordered_map<const CameraInfo*, Device*> g_mapLinks;
+
+void _unlink(const CameraInfo* pCamera, const Device* pDevice)
+{
+    if (!pCamera)
+        return;
+    const auto it = g_mapLinks.find(pCamera);
+    if (it != g_mapLinks.end() && it->second == pDevice)
+        g_mapLinks.erase(it);
+}
+}  // namespace
+
+Device* DeviceOfCamera(const CameraInfo* pCamera)
+{
+    if (!pCamera)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(g_mtxLinks);
+    const auto it = g_mapLinks.find(pCamera);
+    return it == g_mapLinks.end() ? nullptr : it->second;
 }
 
 Device::Device()
@@ -33,6 +57,10 @@ Device::Device()
 
 Device::~Device()
 {
+    {
+        std::lock_guard<std::mutex> lock(g_mtxLinks);
+        _unlink(m_pCamera, this);
+    }
     for (auto& pSession : m_apSessions)
         pSession.reset();
     m_pCmdSession.reset();
@@ -42,6 +70,11 @@ int Device::setCamera(CameraInfo* pCamera)
 {
     if (!pCamera)
         return 1;
+    {
+        std::lock_guard<std::mutex> lock(g_mtxLinks);
+        _unlink(m_pCamera, this);
+        g_mapLinks[pCamera] = this;
+    }
     m_pCamera = pCamera;
     for (auto& pSession : m_apSessions) {
         if (pSession)

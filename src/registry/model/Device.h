@@ -100,3 +100,8 @@ private:
     std::atomic<int> m_aiStream[4] = {};
     std::atomic<int> m_aiStreamArr[10] = {};
 };
+
+// The Device whose setCamera took the record, null when none (or when that Device is gone). The
+// pointer stays valid until the Device is destroyed, which the device manager does only after it
+// has sent N__CAMERA_DELETE for the record. Any thread.
+Device* DeviceOfCamera(const CameraInfo* pCamera);
