@@ -25,20 +25,10 @@ void* const kWindow = reinterpret_cast<void*>(0x5e1f);
 constexpr int kTargetWidth = 480;
 constexpr int kTargetHeight = 270;
 
-// Logs in to the live camera's main stream; the surface and the frame log outlive the login.
-class CLiveSystem : public ::testing::Test {
+// A login to the live camera's main stream; the surface outlives the login.
+class CLiveSystem : public CLoginTest {
 protected:
-    void SetUp() override
-    {
-        m_iLogin = LoginTo(kLiveCamera, 0);
-        ASSERT_GT(m_iLogin, 0);
-    }
-    void TearDown() override
-    {
-        if (m_iLogin > 0) {
-            SDK_LogoutCamera(m_iLogin);  // stops the stream and detaches the callback
-        }
-    }
+    CLiveSystem() : CLoginTest(kLiveCamera, 0) {}
     int Play(void* hWnd)
     {
         SDK_PlayInfo info{hWnd, 1, 1, kTargetWidth, kTargetHeight};
@@ -52,8 +42,6 @@ protected:
         ~CStopOnExit() { SDK_StopRealPlay(iLogin, 1000); }
     };
 
-    int m_iLogin = 0;
-    CFrameLog m_log;
     media::CCountingSurface m_surface{kTargetWidth, kTargetHeight};
     media::CCountingSurface::CRegistration m_registration{&m_surface, kWindow};
 };

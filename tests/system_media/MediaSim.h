@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "SimProcess.h"
 #include "VADevEviRAV.h"
 
@@ -87,6 +89,29 @@ private:
     std::atomic<int> m_nSleepMs{0};
     std::atomic<bool> m_bStopped{false};
     std::atomic<int> m_nAfterStop{0};
+};
+
+// A test with one login of a camera and a frame log for its callbacks. The login ends after the test
+// (stopping its streams and detaching its callbacks) before the log goes.
+class CLoginTest : public ::testing::Test {
+protected:
+    CLoginTest(int iCamera, int nChannel) : m_iCamera(iCamera), m_nChannel(nChannel) {}
+    void SetUp() override
+    {
+        m_iLogin = LoginTo(m_iCamera, m_nChannel);
+        ASSERT_GT(m_iLogin, 0);
+    }
+    void TearDown() override
+    {
+        if (m_iLogin > 0) {
+            SDK_LogoutCamera(m_iLogin);
+        }
+    }
+
+    const int m_iCamera;
+    const int m_nChannel;
+    int m_iLogin = 0;
+    CFrameLog m_log;
 };
 
 }  // namespace systest

@@ -26,20 +26,9 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
 // The command login of the playback camera with the frame log as its playback callback.
-class CPlaybackSystem : public ::testing::Test {
+class CPlaybackSystem : public CLoginTest {
 protected:
-    void SetUp() override
-    {
-        m_iLogin = LoginTo(kPlaybackCamera, 5);
-        ASSERT_GT(m_iLogin, 0);
-    }
-    void TearDown() override
-    {
-        if (m_iLogin > 0) {
-            SDK_StopPlayback(m_iLogin);
-            SDK_LogoutCamera(m_iLogin);
-        }
-    }
+    CPlaybackSystem() : CLoginTest(kPlaybackCamera, 5) {}
     // Attaches the log and plays 10:MM:SS .. 10:MM:SS of the recording day.
     int Start(int iFromMinute, int iFromSecond, int iToMinute, int iToSecond)
     {
@@ -61,9 +50,6 @@ protected:
         int iLogin;
         ~CStopOnExit() { SDK_StopPlayback(iLogin); }
     };
-
-    int m_iLogin = 0;
-    CFrameLog m_log;
 };
 
 // Frames of the recording day: every recorded second is kFps frames 100 ms apart, the first a key frame,
