@@ -2,7 +2,7 @@
 // login, one camera after another, against the reference of a bare TCP connect plus one round trip to
 // the same camera in the same run. Prints the median of each and their ratio.
 //
-//   bench_camera_login [--cameras N] [--rounds R]                 fake cameras on 127.0.0.1
+//   bench_camera_login [--cameras N] [--rounds R] [--steps]       fake cameras on 127.0.0.1
 //   bench_camera_login --target 127.0.0.2:3478 [--target ...] [--user U] [--password P] [--rounds R]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -40,6 +40,7 @@ struct COptions {
     std::vector<CTarget> vecTargets;
     std::string strUser = "admin";
     std::string strPassword = "secret";
+    bool bSteps = false;
 };
 
 double _ms_since(Clock::time_point t0)
@@ -84,15 +85,36 @@ double _bare_round_trip(const CTarget& target, const std::string& strUser)
     return bAnswered ? _ms_since(t0) : -1;
 }
 
-// Login and the reads made after every login. Milliseconds, or < 0 when the login failed.
-double _login_with_reads(const CTarget& target, const COptions& options, int& nReadFailures)
+// The steps of a login with its reads, timed one by one when the breakdown is asked for.
+constexpr const char* kStepNames[] = {"SDK_LoginCamera",   "SDK_GetNetwork",        "SDK_GetCameraID",
+                                      "SDK_GetCameraName", "SDK_GetCameraSN",       "SDK_GetCameraType_Ex",
+                                      "SDK_GetDeviceCurrentImageVersion", "SDK_GetCamera_SDCardInfo",
+                                      "SDK_GetCameraType"};
+constexpr size_t kSteps = sizeof(kStepNames) / sizeof(kStepNames[0]);
+using StepTimes = std::vector<std::vector<double>>;
+
+// Login and the reads made after every login. Milliseconds, or < 0 when the login failed. With
+// pSteps, each step's time is added to its list as well.
+double _login_with_reads(const CTarget& target, const COptions& options, int& nReadFailures, StepTimes* pSteps)
 {
     const auto t0 = Clock::now();
+    auto tStep = t0;
+    size_t nStep = 0;
+    auto step = [&](bool bFailed) {
+        nReadFailures += bFailed ? 1 : 0;
+        if (pSteps != nullptr) {
+            const auto tNow = Clock::now();
+            (*pSteps)[nStep].push_back(std::chrono::duration<double, std::milli>(tNow - tStep).count());
+            tStep = tNow;
+        }
+        ++nStep;
+    };
     const int iLogin = SDK_LoginCamera(target.strIp.c_str(), target.nPort, options.strUser.c_str(),
                                        options.strPassword.c_str(), 0, 3000, 0);
     if (iLogin <= 0) {
         return -1;
     }
+    step(false);
     NetworkSettings stNet{};
     int iId = 0;
     int iType = 0;
@@ -101,14 +123,14 @@ double _login_with_reads(const CTarget& target, const COptions& options, int& nR
     char szModel[SDK_CAMERA_MODEL_SIZE];
     char szVersion[SDK_IMAGE_VERSION_SIZE];
     unsigned char abySd[2];
-    nReadFailures += SDK_GetNetwork(iLogin, &stNet, 3000) == 0;
-    nReadFailures += SDK_GetCameraID(iLogin, &iId) <= 0;
-    nReadFailures += SDK_GetCameraName(iLogin, szName) <= 0;
-    nReadFailures += SDK_GetCameraSN(iLogin, szSerial) <= 0;
-    nReadFailures += SDK_GetCameraType_Ex(iLogin, szModel) <= 0;
-    nReadFailures += SDK_GetDeviceCurrentImageVersion(iLogin, szVersion) <= 0;
-    nReadFailures += SDK_GetCamera_SDCardInfo(iLogin, abySd) <= 0;
-    nReadFailures += SDK_GetCameraType(iLogin, &iType) <= 0;
+    step(SDK_GetNetwork(iLogin, &stNet, 3000) == 0);
+    step(SDK_GetCameraID(iLogin, &iId) <= 0);
+    step(SDK_GetCameraName(iLogin, szName) <= 0);
+    step(SDK_GetCameraSN(iLogin, szSerial) <= 0);
+    step(SDK_GetCameraType_Ex(iLogin, szModel) <= 0);
+    step(SDK_GetDeviceCurrentImageVersion(iLogin, szVersion) <= 0);
+    step(SDK_GetCamera_SDCardInfo(iLogin, abySd) <= 0);
+    step(SDK_GetCameraType(iLogin, &iType) <= 0);
     const double dMs = _ms_since(t0);
     SDK_LogoutCamera(iLogin);
     return dMs;
@@ -143,6 +165,8 @@ bool _parse(int argc, char** argv, COptions& options)
             options.nCameras = std::clamp(std::atoi(argv[++i]), 1, 256);
         } else if (strArg == "--rounds" && bHasValue) {
             options.nRounds = std::clamp(std::atoi(argv[++i]), 1, 1000);
+        } else if (strArg == "--steps") {
+            options.bSteps = true;
         } else if (strArg == "--user" && bHasValue) {
             options.strUser = argv[++i];
         } else if (strArg == "--password" && bHasValue) {
@@ -171,7 +195,7 @@ int main(int argc, char** argv)
     COptions options;
     if (!_parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--cameras N] [--rounds R] [--target ip:port ...] [--user U] [--password P]\n",
+                     "usage: %s [--cameras N] [--rounds R] [--target ip:port ...] [--user U] [--password P] [--steps]\n",
                      argv[0]);
         return 2;
     }
@@ -188,17 +212,18 @@ int main(int argc, char** argv)
     int nReadFailures = 0;
     for (const auto& target : options.vecTargets) {
         _bare_round_trip(target, options.strUser);
-        _login_with_reads(target, options, nReadFailures);
+        _login_with_reads(target, options, nReadFailures, nullptr);
     }
     nReadFailures = 0;
 
     std::vector<double> vecLogin;
     std::vector<double> vecBare;
+    StepTimes vecSteps(kSteps);
     int nLoginFailures = 0;
     for (int r = 0; r < options.nRounds; ++r) {
         for (const auto& target : options.vecTargets) {
             const double dBare = _bare_round_trip(target, options.strUser);
-            const double dLogin = _login_with_reads(target, options, nReadFailures);
+            const double dLogin = _login_with_reads(target, options, nReadFailures, options.bSteps ? &vecSteps : nullptr);
             if (dBare >= 0) {
                 vecBare.push_back(dBare);
             }
@@ -221,6 +246,12 @@ int main(int argc, char** argv)
                 bare.dMin, bare.dMax, vecBare.size());
     if (bare.dMedian > 0) {
         std::printf("  ratio login / bare round trip: %.2f\n", login.dMedian / bare.dMedian);
+    }
+    if (options.bSteps) {
+        std::printf("  steps (median ms):\n");
+        for (size_t i = 0; i < kSteps; ++i) {
+            std::printf("    %-34s %8.3f\n", kStepNames[i], _figures(vecSteps[i]).dMedian);
+        }
     }
     if (nLoginFailures > 0 || nReadFailures > 0) {
         std::printf("  failures: %d logins, %d reads\n", nLoginFailures, nReadFailures);

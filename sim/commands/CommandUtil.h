@@ -35,10 +35,13 @@ inline int32_t StreamOfChannel(int32_t iChannel)
 // Handlers by group (one file each).
 int32_t OnLoginHello(CCommandContext&, const uint8_t*, size_t);
 int32_t OnLoginProof(CCommandContext&, const uint8_t*, size_t);
+int32_t OnLoginProofId(CCommandContext&, const uint8_t*, size_t);
 int32_t OnKeepAlive(CCommandContext&, const uint8_t*, size_t);
 int32_t OnLogout(CCommandContext&, const uint8_t*, size_t);
 int32_t OnSetPassword(CCommandContext&, const uint8_t*, size_t);
 
+// The values that stay fixed while a connection lasts, as the identity reads answer them.
+wire::LoginIdentity FixedIdentity(CSimCamera& cam);
 int32_t OnGetCameraId(CCommandContext&, const uint8_t*, size_t);
 int32_t OnGetCameraType(CCommandContext&, const uint8_t*, size_t);
 int32_t OnGetCameraName(CCommandContext&, const uint8_t*, size_t);

@@ -1,5 +1,6 @@
 // Identity and the reads every login makes: id, type, name, serial, model, versions, SD flags, the
-// capability document and the network record.
+// capability document and the network record. The fixed part of the identity also goes out with the
+// login answer (LOGIN_PROOF_ID).
 #include "commands/CommandUtil.h"
 #include "model/Capability.h"
 #include "model/StreamCaps.h"
@@ -16,7 +17,26 @@ int32_t _text(CCommandContext& ctx, const std::string& str, size_t nMax)
                : wire::RESULT_REFUSED;
 }
 
+std::string _identity_text(const std::string& str)
+{
+    return std::string(wire::TruncateUtf8(str, wire::kMaxIdentityBytes));
+}
+
 }  // namespace
+
+wire::LoginIdentity FixedIdentity(CSimCamera& cam)
+{
+    wire::LoginIdentity identity;
+    identity.iTypeCode = cam.Model().iTypeCode;
+    identity.strModel = _identity_text(cam.Model().pszModel);
+    CamLock lock(cam.Mutex());
+    const CCameraState& st = cam.StateLocked();
+    identity.iCameraId = static_cast<int32_t>(st.uCameraId);
+    identity.strSerial = _identity_text(st.strSerial);
+    identity.strFirmware = _identity_text(st.strFirmware);
+    identity.strIsp = _identity_text(st.strIsp);
+    return identity;
+}
 
 int32_t OnGetCameraId(CCommandContext& ctx, const uint8_t*, size_t)
 {

@@ -42,7 +42,11 @@ int32_t OnLoginHello(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
     return wire::RESULT_OK;
 }
 
-int32_t OnLoginProof(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
+namespace {
+
+// Checks the proof of the hello's challenge; on success the login is in and accepted holds its
+// keep-alive terms. A wrong proof ends the connection with the answer.
+int32_t _accept_proof(CCommandContext& ctx, const uint8_t* pData, size_t nSize, wire::LoginAccepted& accepted)
 {
     wire::LoginProof proof;
     if (!DecodeRequest(pData, nSize, proof) || !ctx.login.bChallenged) {
@@ -68,11 +72,32 @@ int32_t OnLoginProof(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
     ctx.session.NoteLogin(true, ctx.login.iChannel);
     Logf(LOG_INFO, "%s: '%s' logged in on channel %d (%s)", ctx.cam.Tag().c_str(), ctx.login.strUser.c_str(),
          ctx.login.iChannel, ctx.session.Peer().c_str());
-    wire::LoginAccepted accepted;
     accepted.uLossMs = ctx.cam.IdleMs();
     accepted.uKeepAliveMs = std::max<uint32_t>(1, std::min<uint32_t>(wire::kKeepAlivePeriodMs, accepted.uLossMs / 3));
-    AnswerRecord(ctx, accepted);
     return wire::RESULT_OK;
+}
+
+}  // namespace
+
+int32_t OnLoginProof(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
+{
+    wire::LoginAccepted accepted;
+    const int32_t iResult = _accept_proof(ctx, pData, nSize, accepted);
+    if (iResult == wire::RESULT_OK) {
+        AnswerRecord(ctx, accepted);
+    }
+    return iResult;
+}
+
+int32_t OnLoginProofId(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
+{
+    wire::LoginAcceptedIdentity answer;
+    const int32_t iResult = _accept_proof(ctx, pData, nSize, answer.accepted);
+    if (iResult != wire::RESULT_OK) {
+        return iResult;
+    }
+    answer.identity = FixedIdentity(ctx.cam);
+    return wire::EncodePayload(answer, ctx.vecAnswer) == wire::WIRE_OK ? wire::RESULT_OK : wire::RESULT_REFUSED;
 }
 
 int32_t OnKeepAlive(CCommandContext&, const uint8_t*, size_t)

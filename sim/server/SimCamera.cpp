@@ -841,6 +841,13 @@ int CSimCamera::SetField(const std::string& strKey, const std::string& strValue)
         return 1;
     }
     SaveLocked();
+    if (strKey == "firmware" || strKey == "camera-id" || strKey == "serial" || strKey == "mac") {
+        // A camera's identity changes only across a reboot, and clients rely on that: they keep it
+        // for as long as their connection lasts. So the connections end as a reboot would end them.
+        asio::post(m_strand, [self = shared_from_this(), strKey] {
+            self->_drop_sessions(false, -1, ("identity changed (" + strKey + ")").c_str());
+        });
+    }
     return 0;
 }
 

@@ -173,28 +173,28 @@ TEST_F(CLoggedIn, MalformedAnswersFailAndLeaveTheCallersBufferUntouched)
              EXPECT_EQ(st.stSettings.iStream, 1);
              EXPECT_EQ(st.stSettings.iMaxBitrate, 0);
          }},
-        {"answer of another type", wire::MSG_GET_CAMERA_TYPE,
+        {"answer of another type", wire::MSG_GET_SD_FLAGS,
          [] {
              CReply r;
-             r.uAnswerType = wire::MSG_GET_CAMERA_ID;
-             r.vecPayload = {1, 0, 0, 0};
+             r.uAnswerType = wire::MSG_SD_RECORD_STATUS;
+             r.vecPayload = {1, 1};
              return r;
          },
          [](int iLogin) {
-             int iType = -1;
-             EXPECT_EQ(SDK_GetCameraType(iLogin, &iType), SDK_ERR_BAD_ANSWER);
-             EXPECT_EQ(iType, -1);
+             unsigned char abyFlags[2] = {7, 7};
+             EXPECT_EQ(SDK_GetCamera_SDCardInfo(iLogin, abyFlags), SDK_ERR_BAD_ANSWER);
+             EXPECT_EQ(abyFlags[0], 7);
          }},
-        {"positive result word", wire::MSG_GET_CAMERA_TYPE,
+        {"positive result word", wire::MSG_GET_SD_FLAGS,
          [] {
              CReply r;
              r.iResult = 3;
              return r;
          },
          [](int iLogin) {
-             int iType = -1;
-             EXPECT_EQ(SDK_GetCameraType(iLogin, &iType), SDK_ERR_BAD_ANSWER);
-             EXPECT_EQ(iType, -1);
+             unsigned char abyFlags[2] = {7, 7};
+             EXPECT_EQ(SDK_GetCamera_SDCardInfo(iLogin, abyFlags), SDK_ERR_BAD_ANSWER);
+             EXPECT_EQ(abyFlags[0], 7);
          }},
         {"recording times beyond 32 bits", wire::MSG_RECORD_TIME, payload(vecFarTime),
          [](int iLogin) {
@@ -219,6 +219,52 @@ TEST_F(CLoggedIn, MalformedAnswersFailAndLeaveTheCallersBufferUntouched)
     }
 }
 
+// A camera that does not send its identity with the login is asked for it; those answers are checked
+// like every other.
+TEST(CameraCalls, IdentityAskedForIsCheckedBeforeUse)
+{
+    struct CCase {
+        const char* pszName;
+        std::function<CReply()> reply;
+    };
+    const CCase cases[] = {
+        {"answer of another type",
+         [] {
+             CReply r;
+             r.uAnswerType = wire::MSG_GET_CAMERA_ID;
+             r.vecPayload = {1, 0, 0, 0};
+             return r;
+         }},
+        {"positive result word",
+         [] {
+             CReply r;
+             r.iResult = 3;
+             return r;
+         }},
+        {"i32 of three bytes",
+         [] {
+             CReply r;
+             r.vecPayload = {1, 0, 0};
+             return r;
+         }},
+    };
+    CFakeCamera camera;
+    AnswerLoginWithoutIdentity(camera, wire::RESULT_UNKNOWN_TYPE);
+    const int iLogin = LoginTo(camera);
+    ASSERT_GT(iLogin, 0);
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        camera.SetHandler(wire::MSG_GET_CAMERA_TYPE, [&c](const wire::CFrame&) { return c.reply(); });
+        int iType = -1;
+        EXPECT_EQ(SDK_GetCameraType(iLogin, &iType), SDK_ERR_BAD_ANSWER);
+        EXPECT_EQ(iType, -1);
+        int iId = 0;
+        EXPECT_GT(SDK_GetCameraID(iLogin, &iId), 0);
+        EXPECT_EQ(iId, CFakeCamera::kCameraId);
+    }
+    Logout(iLogin);
+}
+
 TEST_F(CLoggedIn, TextAnswersAreCutToTheCallersBufferAtACharacterBoundary)
 {
     // 13 three-byte characters and a tail: 39 bytes of whole characters fit into the 40-byte name.
@@ -232,11 +278,6 @@ TEST_F(CLoggedIn, TextAnswersAreCutToTheCallersBufferAtACharacterBoundary)
         wire::EncodeText(strName, 64, r.vecPayload);
         return r;
     });
-    m_camera.SetHandler(wire::MSG_GET_FIRMWARE_VERSION, [](const wire::CFrame&) {
-        CReply r;
-        wire::EncodeText("1.2.3-beta-build-2024", 32, r.vecPayload);
-        return r;
-    });
     struct {
         char szName[SDK_CAMERA_NAME_SIZE];
         char szCanary[8];
@@ -246,15 +287,33 @@ TEST_F(CLoggedIn, TextAnswersAreCutToTheCallersBufferAtACharacterBoundary)
     EXPECT_EQ(std::strlen(stName.szName), 39u);
     EXPECT_EQ(std::string(stName.szName), strName.substr(0, 39));
     EXPECT_EQ(std::string(stName.szCanary, 8), std::string(8, 'C'));
+}
 
-    struct {
-        char szVersion[SDK_IMAGE_VERSION_SIZE];
-        char szCanary[8];
-    } stVersion;
-    std::memset(&stVersion, 'C', sizeof(stVersion));
-    ASSERT_GT(SDK_GetDeviceCurrentImageVersion(m_iLogin, stVersion.szVersion), 0);
-    EXPECT_STREQ(stVersion.szVersion, "1.2.3-beta-buil");
-    EXPECT_EQ(std::string(stVersion.szCanary, 8), std::string(8, 'C'));
+TEST(CameraCalls, IdentityTextsAreCutToTheCallersBuffer)
+{
+    // The firmware version fills a 16-byte buffer, whether it came with the login or was asked for.
+    for (const bool bWithLogin : {true, false}) {
+        SCOPED_TRACE(bWithLogin ? "identity with the login" : "identity asked for");
+        CFakeCamera camera;
+        wire::LoginIdentity identity{CFakeCamera::kCameraId, CFakeCamera::kCameraType, CFakeCamera::kSerial,
+                                     CFakeCamera::kModel,    "1.2.3-beta-build-2024",  CFakeCamera::kIspVersion};
+        camera.SetIdentity(identity);
+        if (!bWithLogin) {
+            AnswerLoginWithoutIdentity(camera, wire::RESULT_UNKNOWN_TYPE);
+        }
+        const int iLogin = LoginTo(camera);
+        ASSERT_GT(iLogin, 0);
+        struct {
+            char szVersion[SDK_IMAGE_VERSION_SIZE];
+            char szCanary[8];
+        } stVersion;
+        std::memset(&stVersion, 'C', sizeof(stVersion));
+        ASSERT_GT(SDK_GetDeviceCurrentImageVersion(iLogin, stVersion.szVersion), 0);
+        EXPECT_STREQ(stVersion.szVersion, "1.2.3-beta-buil");
+        EXPECT_EQ(std::string(stVersion.szCanary, 8), std::string(8, 'C'));
+        EXPECT_EQ(camera.Answered(wire::MSG_GET_FIRMWARE_VERSION), bWithLogin ? 0 : 1);
+        Logout(iLogin);
+    }
 }
 
 TEST_F(CLoggedIn, RecordCallsCarryTheRecordsBothWays)

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "wire/Frame.h"
 #include "wire/Messages.h"
+#include "wire/Payloads.h"
 
 using namespace camtest;
 
@@ -27,6 +28,7 @@ TEST(CameraDisconnect, EveryKindOfBreakIsReportedExactlyOnce)
     struct CCase {
         const char* pszName;
         std::function<void(CFakeCamera&)> breakIt;
+        std::function<void(CFakeCamera&)> beforeLogin = nullptr;
     };
     std::vector<uint8_t> vecOversize;
     wire::CFrameHeader header = wire::MakePushHeader(wire::MSG_LIVE_VIDEO_FRAME);
@@ -41,15 +43,35 @@ TEST(CameraDisconnect, EveryKindOfBreakIsReportedExactlyOnce)
         {"peer sends garbage", [](CFakeCamera& c) { c.SendToAll(std::vector<uint8_t>(100, 0xEE)); }},
         {"peer announces an oversize frame", [&vecOversize](CFakeCamera& c) { c.SendToAll(vecOversize); }},
         {"peer falls silent", [](CFakeCamera& c) { c.SetFrozen(true); }},
+        // Bytes that came with the login answer belong to the logged-in connection.
+        {"peer sends garbage right behind the login answer", nullptr,
+         [](CFakeCamera& c) {
+             c.SetHandler(wire::MSG_LOGIN_PROOF_ID, [](const wire::CFrame& request) {
+                 wire::LoginAcceptedIdentity answer;
+                 answer.accepted = wire::LoginAccepted{100, 400};
+                 std::vector<uint8_t> vecPayload;
+                 wire::EncodePayload(answer, vecPayload);
+                 CReply r;
+                 wire::EncodeFrame(wire::MakeAnswerHeader(request.stHeader, 0), vecPayload.data(), vecPayload.size(),
+                                   r.vecRaw);
+                 r.vecRaw.insert(r.vecRaw.end(), 100, 0xEE);
+                 return r;
+             });
+         }},
     };
     CDisconnectRecorder& recorder = CDisconnectRecorder::Get();
     for (const auto& c : vecCases) {
         SCOPED_TRACE(c.pszName);
         CFakeCamera camera;
         camera.SetKeepAlive(100, 400);
+        if (c.beforeLogin) {
+            c.beforeLogin(camera);
+        }
         const int iLogin = LoginTo(camera, 3000, 1);
         ASSERT_GT(iLogin, 0);
-        c.breakIt(camera);
+        if (c.breakIt) {
+            c.breakIt(camera);
+        }
         ASSERT_TRUE(recorder.WaitForReport(iLogin));
         _settle();
         const auto vecReports = recorder.For(iLogin);

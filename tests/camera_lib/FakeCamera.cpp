@@ -135,6 +135,12 @@ void CFakeCamera::SetAccount(const std::string& strUser, const std::string& strP
     m_strPassword = strPassword;
 }
 
+void CFakeCamera::SetIdentity(const wire::LoginIdentity& identity)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_identity = identity;
+}
+
 std::string CFakeCamera::Password() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -387,12 +393,14 @@ CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
     std::string strPassword;
     uint32_t uKeepAliveMs = 0;
     uint32_t uLossMs = 0;
+    wire::LoginIdentity identity;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         strUser = m_strUser;
         strPassword = m_strPassword;
         uKeepAliveMs = m_uKeepAliveMs;
         uLossMs = m_uLossMs;
+        identity = m_identity;
     }
     if (wire::CheckFramePayload(frame) != wire::WIRE_OK) {
         reply.iResult = wire::RESULT_BAD_REQUEST;
@@ -410,7 +418,7 @@ CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
         wire::EncodePayload(challenge, reply.vecPayload);
         return reply;
     }
-    if (uType == wire::MSG_LOGIN_PROOF) {
+    if (uType == wire::MSG_LOGIN_PROOF || uType == wire::MSG_LOGIN_PROOF_ID) {
         wire::LoginProof proof;
         wire::DecodePayload(p, n, proof);
         if (!conn.bHello || conn.strUser != strUser ||
@@ -420,10 +428,15 @@ CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
         }
         conn.bLoggedIn = true;
         m_nLogins.fetch_add(1);
-        wire::LoginAccepted accepted;
-        accepted.uKeepAliveMs = uKeepAliveMs;
-        accepted.uLossMs = uLossMs;
-        wire::EncodePayload(accepted, reply.vecPayload);
+        wire::LoginAcceptedIdentity answer;
+        answer.accepted.uKeepAliveMs = uKeepAliveMs;
+        answer.accepted.uLossMs = uLossMs;
+        if (uType == wire::MSG_LOGIN_PROOF) {
+            wire::EncodePayload(answer.accepted, reply.vecPayload);
+            return reply;
+        }
+        answer.identity = identity;
+        wire::EncodePayload(answer, reply.vecPayload);
         return reply;
     }
     if (!conn.bLoggedIn) {
@@ -443,25 +456,25 @@ CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
     case wire::MSG_OSD_SET:
         return reply;
     case wire::MSG_GET_CAMERA_ID:
-        reply.vecPayload = _i32(kCameraId);
+        reply.vecPayload = _i32(identity.iCameraId);
         return reply;
     case wire::MSG_GET_CAMERA_TYPE:
-        reply.vecPayload = _i32(kCameraType);
+        reply.vecPayload = _i32(identity.iTypeCode);
         return reply;
     case wire::MSG_GET_CAMERA_NAME:
         reply.vecPayload = _text(kName);
         return reply;
     case wire::MSG_GET_CAMERA_SN:
-        reply.vecPayload = _text(kSerial);
+        reply.vecPayload = _text(identity.strSerial.c_str());
         return reply;
     case wire::MSG_GET_CAMERA_MODEL:
-        reply.vecPayload = _text(kModel);
+        reply.vecPayload = _text(identity.strModel.c_str());
         return reply;
     case wire::MSG_GET_FIRMWARE_VERSION:
-        reply.vecPayload = _text(kVersion);
+        reply.vecPayload = _text(identity.strFirmware.c_str());
         return reply;
     case wire::MSG_GET_ISP_VERSION:
-        reply.vecPayload = _text(kIspVersion);
+        reply.vecPayload = _text(identity.strIsp.c_str());
         return reply;
     case wire::MSG_GET_SD_FLAGS: {
         SdCardFlags stFlags{1, 1};

@@ -12,11 +12,12 @@
 
 #include "wire/Frame.h"
 #include "wire/Login.h"
+#include "wire/Payloads.h"
 
 // A small camera for the camera library's tests: a TCP server on 127.0.0.1 (ephemeral port) that
 // speaks the wire protocol with plain sockets, one thread per connection. It logs clients in by
-// challenge and response, answers keep-alives and the identity and settings requests with fixed
-// values, and can be told to misbehave: delay, drop or garble answers, refuse logins, stay silent,
+// challenge and response (with its fixed identity in the answer of LOGIN_PROOF_ID), answers
+// keep-alives and the identity and settings requests with fixed values, and can be told to misbehave: delay, drop or garble answers, refuse logins, stay silent,
 // reset or close every connection, or send raw bytes.
 namespace camtest {
 
@@ -52,6 +53,9 @@ public:
     uint16_t Port() const { return m_wPort; }
 
     void SetAccount(const std::string& strUser, const std::string& strPassword);
+    // The fixed identity, answered with the login (LOGIN_PROOF_ID) and by the identity reads alike.
+    // Starts as kCameraId, kCameraType, kSerial, kModel, kVersion, kIspVersion.
+    void SetIdentity(const wire::LoginIdentity& identity);
     std::string Password() const;
     // Keep-alive period and loss time named in the login answer.
     void SetKeepAlive(uint32_t uPeriodMs, uint32_t uLossMs);
@@ -96,6 +100,7 @@ private:
     mutable std::mutex m_lock;
     std::string m_strUser = "admin";
     std::string m_strPassword = "secret";
+    wire::LoginIdentity m_identity{kCameraId, kCameraType, kSerial, kModel, kVersion, kIspVersion};
     uint32_t m_uKeepAliveMs = 2000;
     uint32_t m_uLossMs = 6000;
     std::map<uint16_t, Handler> m_mapHandlers;

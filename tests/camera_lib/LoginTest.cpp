@@ -1,7 +1,8 @@
-// Logging in and out: the accepted login and its identity reads, every way a login fails, time-outs,
-// full-width passwords, and login ids.
+// Logging in and out: the accepted login and its identity reads (with the login or asked for), every
+// way a login fails, time-outs, full-width passwords, and login ids.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -91,8 +92,28 @@ TEST(CameraLogin, FailedLoginsGiveTheirCodeAndNeverZero)
          [](CFakeCamera& c) { c.SetHandler(wire::MSG_LOGIN_HELLO, [](const wire::CFrame&) { return _result(-8); }); },
          "127.0.0.1", "admin", nullptr, 0, 0, -8},
         {"camera refuses with a code below -24",
-         [](CFakeCamera& c) { c.SetHandler(wire::MSG_LOGIN_PROOF, [](const wire::CFrame&) { return _result(-30); }); },
+         [](CFakeCamera& c) {
+             c.SetHandler(wire::MSG_LOGIN_PROOF_ID, [](const wire::CFrame&) { return _result(-30); });
+         },
          "127.0.0.1", "admin", nullptr, 0, 0, -30},
+        {"camera without the identity answer refuses the proof",
+         [](CFakeCamera& c) {
+             AnswerLoginWithoutIdentity(c, wire::RESULT_UNKNOWN_TYPE);
+             c.SetHandler(wire::MSG_LOGIN_PROOF, [](const wire::CFrame&) { return _result(-30); });
+         },
+         "127.0.0.1", "admin", nullptr, 0, 0, -30},
+        {"camera without the identity answer, wrong password",
+         [](CFakeCamera& c) { AnswerLoginWithoutIdentity(c, wire::RESULT_NOT_SUPPORTED); }, "127.0.0.1", "admin",
+         "wrong", 0, 0, SDK_ERR_WRONG_ACCOUNT},
+        {"identity answer that does not decode",
+         [](CFakeCamera& c) {
+             c.SetHandler(wire::MSG_LOGIN_PROOF_ID, [](const wire::CFrame&) {
+                 CReply r;
+                 wire::EncodePayload(wire::LoginAccepted{}, r.vecPayload);  // the identity is missing
+                 return r;
+             });
+         },
+         "127.0.0.1", "admin", nullptr, 0, 0, SDK_ERR_CONN_BROKEN},
         {"camera answers with a positive result",
          [](CFakeCamera& c) { c.SetHandler(wire::MSG_LOGIN_HELLO, [](const wire::CFrame&) { return _result(5); }); },
          "127.0.0.1", "admin", nullptr, 0, 0, SDK_ERR_CONN_BROKEN},
@@ -156,6 +177,86 @@ TEST(CameraLogin, FailedLoginsGiveTheirCodeAndNeverZero)
         EXPECT_NE(iResult, 0);
         EXPECT_TRUE(CFakeCamera::WaitFor([&] { return camera.OpenConnections() == 0; }))
             << "the library keeps the failed login's connection";
+    }
+}
+
+// The values that stay fixed while a connection lasts come with the login when the camera sends them,
+// and are asked for when it does not; the name and the SD flags, which change under a login, are
+// always asked for.
+TEST(CameraLogin, FixedIdentityComesWithTheLoginAndTheRestIsAskedFor)
+{
+    struct CCase {
+        const char* pszName;
+        int32_t iProofIdResult;  // 0: the camera answers LOGIN_PROOF_ID
+    };
+    const CCase cases[] = {
+        {"identity with the login", 0},
+        {"camera that does not know the message", wire::RESULT_UNKNOWN_TYPE},
+        {"camera that does not support it", wire::RESULT_NOT_SUPPORTED},
+    };
+    const wire::LoginIdentity identity{90001, 47, "SN-FIXED-7", "QRD-300", "4.5.6", "ISP 9"};
+    const uint16_t auFixed[] = {wire::MSG_GET_CAMERA_ID,        wire::MSG_GET_CAMERA_TYPE,
+                                wire::MSG_GET_CAMERA_SN,        wire::MSG_GET_CAMERA_MODEL,
+                                wire::MSG_GET_FIRMWARE_VERSION, wire::MSG_GET_ISP_VERSION};
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CFakeCamera camera;
+        camera.SetIdentity(identity);
+        if (c.iProofIdResult != 0) {
+            AnswerLoginWithoutIdentity(camera, c.iProofIdResult);
+        }
+        std::atomic<int> nNameReads{0};
+        camera.SetHandler(wire::MSG_GET_CAMERA_NAME, [&nNameReads](const wire::CFrame&) {
+            CReply r;
+            wire::EncodeText(nNameReads.fetch_add(1) == 0 ? "Room 101" : "Room 102", 64, r.vecPayload);
+            return r;
+        });
+        std::atomic<int> nSdReads{0};
+        camera.SetHandler(wire::MSG_GET_SD_FLAGS, [&nSdReads](const wire::CFrame&) {
+            CReply r;
+            const uint8_t by = nSdReads.fetch_add(1) == 0 ? 1 : 0;
+            wire::EncodePayload(SdCardFlags{by, 1}, r.vecPayload);
+            return r;
+        });
+        const int iLogin = LoginTo(camera);
+        ASSERT_GT(iLogin, 0);
+
+        for (int iRound = 0; iRound < 2; ++iRound) {
+            int iId = 0;
+            int iType = 0;
+            char szSerial[SDK_CAMERA_SN_SIZE] = {};
+            char szModel[SDK_CAMERA_MODEL_SIZE] = {};
+            char szVersion[SDK_IMAGE_VERSION_SIZE] = {};
+            char szIsp[SDK_ISP_VERSION_SIZE] = {};
+            EXPECT_GT(SDK_GetCameraID(iLogin, &iId), 0);
+            EXPECT_EQ(iId, 90001);
+            EXPECT_GT(SDK_GetCameraType(iLogin, &iType), 0);
+            EXPECT_EQ(iType, 47);
+            EXPECT_GT(SDK_GetCameraSN(iLogin, szSerial), 0);
+            EXPECT_STREQ(szSerial, "SN-FIXED-7");
+            EXPECT_GT(SDK_GetCameraType_Ex(iLogin, szModel), 0);
+            EXPECT_STREQ(szModel, "QRD-300");
+            EXPECT_GT(SDK_GetDeviceCurrentImageVersion(iLogin, szVersion), 0);
+            EXPECT_STREQ(szVersion, "4.5.6");
+            EXPECT_GT(SDK_GetCameraISPVersionInfo(iLogin, szIsp), 0);
+            EXPECT_STREQ(szIsp, "ISP 9");
+        }
+        for (const uint16_t uType : auFixed) {
+            EXPECT_EQ(camera.Answered(uType), c.iProofIdResult == 0 ? 0 : 2) << wire::MessageName(uType);
+        }
+
+        // What changes under the login is read anew each time.
+        char szName[SDK_CAMERA_NAME_SIZE] = {};
+        unsigned char abySd[2] = {};
+        EXPECT_GT(SDK_GetCameraName(iLogin, szName), 0);
+        EXPECT_STREQ(szName, "Room 101");
+        EXPECT_GT(SDK_GetCameraName(iLogin, szName), 0);
+        EXPECT_STREQ(szName, "Room 102");
+        EXPECT_GT(SDK_GetCamera_SDCardInfo(iLogin, abySd), 0);
+        EXPECT_EQ(abySd[0], 1);
+        EXPECT_GT(SDK_GetCamera_SDCardInfo(iLogin, abySd), 0);
+        EXPECT_EQ(abySd[0], 0);
+        Logout(iLogin);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ZOVezovAza.h"
+#include "wire/Messages.h"
 
 namespace camtest {
 
@@ -79,6 +80,15 @@ int LoginTo(const CFakeCamera& camera, int nTimeoutMs, int nChannel)
 {
     CDisconnectRecorder::Get();
     return SDK_LoginCamera("127.0.0.1", camera.Port(), "admin", camera.Password().c_str(), nChannel, nTimeoutMs, 0);
+}
+
+void AnswerLoginWithoutIdentity(CFakeCamera& camera, int32_t iResult)
+{
+    camera.SetHandler(wire::MSG_LOGIN_PROOF_ID, [iResult](const wire::CFrame&) {
+        CReply r;
+        r.iResult = iResult;
+        return r;
+    });
 }
 
 int Logout(int iLoginId)

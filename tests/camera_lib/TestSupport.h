@@ -39,6 +39,9 @@ private:
 };
 
 int LoginTo(const CFakeCamera& camera, int nTimeoutMs = 3000, int nChannel = 0);
+// Makes the camera one that does not send its identity with the login: it answers LOGIN_PROOF_ID with
+// iResult (an unknown type, or not supported) and logs in through LOGIN_PROOF.
+void AnswerLoginWithoutIdentity(CFakeCamera& camera, int32_t iResult);
 // Logs out and tells the recorder.
 int Logout(int iLoginId);
 

@@ -29,8 +29,9 @@ TEST(MessageTable, SortedUniqueAndFoundByType)
         ASSERT_NE(m.pfnCheckRequest, nullptr) << m.pszName;
         // Pushes are never answered; everything else is.
         EXPECT_EQ(m.pfnCheckAnswer == nullptr, m.eDirection == Direction::kPush) << m.pszName;
-        // Only the LAN requests and the two login steps go without a login.
-        const bool bLoginLess = m.eTransport == Transport::kUdp || m.uType == MSG_LOGIN_HELLO || m.uType == MSG_LOGIN_PROOF;
+        // Only the LAN requests and the login steps go without a login.
+        const bool bLoginLess = m.eTransport == Transport::kUdp || m.uType == MSG_LOGIN_HELLO ||
+                                m.uType == MSG_LOGIN_PROOF || m.uType == MSG_LOGIN_PROOF_ID;
         EXPECT_EQ(m.bNeedsLogin, !bLoginLess) << m.pszName;
     }
     EXPECT_EQ(FindMessage(0), nullptr);
@@ -43,6 +44,7 @@ TEST(MessageTable, EveryCameraCallHasItsMessage)
 {
     const std::vector<std::pair<const char*, uint16_t>> calls = {
         {"SDK_LoginCamera (hello)", MSG_LOGIN_HELLO}, {"SDK_LoginCamera (proof)", MSG_LOGIN_PROOF},
+        {"SDK_LoginCamera (proof, identity answered)", MSG_LOGIN_PROOF_ID},
         {"keep-alive", MSG_KEEPALIVE}, {"SDK_LogoutCamera", MSG_LOGOUT},
         {"SDK_GetCameraID", MSG_GET_CAMERA_ID}, {"SDK_GetCameraType", MSG_GET_CAMERA_TYPE},
         {"SDK_GetCameraName", MSG_GET_CAMERA_NAME}, {"SDK_GetCameraSN", MSG_GET_CAMERA_SN},

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,60 @@ TEST(Payloads, VariablePayloadsRoundTrip)
     ASSERT_EQ(EncodeText("QRA-100", kMaxIdentityBytes, vec), WIRE_OK);
     ASSERT_EQ(DecodeText(vec.data(), vec.size(), kMaxIdentityBytes, strText), WIRE_OK);
     EXPECT_EQ(strText, "QRA-100");
+}
+
+TEST(Payloads, LoginAnswerWithIdentity)
+{
+    LoginAcceptedIdentity answer;
+    answer.accepted = LoginAccepted{500, 1500};
+    answer.identity = LoginIdentity{4711, 28, "SN-0001", std::string(32, 'm'), "1.2.3", ""};
+    const std::vector<uint8_t> vec = Encoded(answer);
+    LoginAcceptedIdentity back;
+    ASSERT_EQ(DecodePayload(vec.data(), vec.size(), back), WIRE_OK);
+    EXPECT_EQ(back.accepted.uKeepAliveMs, 500u);
+    EXPECT_EQ(back.accepted.uLossMs, 1500u);
+    EXPECT_EQ(back.identity.iCameraId, 4711);
+    EXPECT_EQ(back.identity.iTypeCode, 28);
+    EXPECT_EQ(back.identity.strSerial, "SN-0001");
+    EXPECT_EQ(back.identity.strModel, std::string(32, 'm'));
+    EXPECT_EQ(back.identity.strFirmware, "1.2.3");
+    EXPECT_EQ(back.identity.strIsp, "");
+
+    // What the encoder would have to cut, it refuses.
+    LoginAcceptedIdentity overlong = answer;
+    overlong.identity.strFirmware = std::string(33, 'v');
+    std::vector<uint8_t> vecRefused;
+    EXPECT_EQ(EncodePayload(overlong, vecRefused), WIRE_ERR_TEXT);
+    EXPECT_TRUE(vecRefused.empty());
+
+    const auto texts = [](Bytes b, std::initializer_list<uint32_t> lengths) {
+        for (uint32_t u : lengths) {
+            b.U32(u).Fill(u, 'x');
+        }
+        return b.vec;
+    };
+    const Bytes head = Bytes().U32(2000).U32(6000).U32(7).U32(28);
+    struct Case {
+        const char* pszName;
+        std::vector<uint8_t> vec;
+        int iExpected;
+    };
+    const Case cases[] = {
+        {"four texts", texts(head, {1, 2, 3, 4}), WIRE_OK},
+        {"plain login answer", Encoded(LoginAccepted{}), WIRE_ERR_SHORT},
+        {"no texts", head.vec, WIRE_ERR_SHORT},
+        {"three texts", texts(head, {1, 2, 3}), WIRE_ERR_SHORT},
+        {"text of 33", texts(head, {1, 33, 3, 4}), WIRE_ERR_COUNT},
+        {"trailing byte", Bytes{texts(head, {1, 2, 3, 4})}.Fill(1).vec, WIRE_ERR_LONG},
+        {"keep-alive 0", texts(Bytes().U32(0).U32(6000).U32(7).U32(28), {1, 2, 3, 4}), WIRE_ERR_VALUE},
+    };
+    for (const Case& c : cases) {
+        LoginAcceptedIdentity out = answer;
+        EXPECT_EQ(DecodePayload(c.vec.data(), c.vec.size(), out), c.iExpected) << c.pszName;
+        if (c.iExpected != WIRE_OK) {
+            EXPECT_EQ(out.identity.strSerial, "SN-0001") << c.pszName << ": a refused answer changed the output";
+        }
+    }
 }
 
 TEST(Payloads, RecordDayListsWithHostileCountsAreRefusedBeforeAllocation)

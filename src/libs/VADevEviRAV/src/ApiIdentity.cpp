@@ -1,4 +1,7 @@
-// Identity reads made after every login.
+// Identity reads made after every login. The values that stay fixed while a connection lasts (camera
+// id, type code, serial number, model, firmware and ISP versions) come from the login answer when the
+// camera sent them with it; the name and the SD flags, which the camera or another client may change
+// at any time, are always asked for.
 #include "Calls.h"
 #include "VADevEviRAV.h"
 #include "wire/Constants.h"
@@ -6,35 +9,78 @@
 
 using namespace vadev;
 
+namespace {
+
+// The login's fixed identity from its login answer. Null with iResult 0 when the camera did not send
+// one (the value is asked for); null with the failure for a login that can not be called.
+const wire::LoginIdentity* _fixed_identity(int iLoginId, const char* pszCall, std::shared_ptr<CConnection>& pHold,
+                                           int& iResult)
+{
+    iResult = SDK_ERR_NO_LOGIN;
+    pHold = FindLogin(iLoginId, pszCall, iResult);
+    if (!pHold) {
+        return nullptr;
+    }
+    iResult = pHold->CallableResult();
+    return iResult == 0 ? pHold->FixedIdentity() : nullptr;
+}
+
+// An i32 of the fixed identity: from the login answer when it carried one, else asked for.
+int _identity_i32(int iLoginId, const char* pszCall, uint16_t uType, int32_t wire::LoginIdentity::*pValue, int* pOut)
+{
+    if (pOut == nullptr) {
+        return ArgumentError(pszCall, iLoginId, "null output");
+    }
+    std::shared_ptr<CConnection> pHold;
+    int iResult = 0;
+    if (const wire::LoginIdentity* pIdentity = _fixed_identity(iLoginId, pszCall, pHold, iResult)) {
+        *pOut = pIdentity->*pValue;
+        return SDK_OK;
+    }
+    if (iResult != 0) {
+        return iResult;
+    }
+    int32_t iValue = 0;
+    iResult = ExchangeI32(iLoginId, pszCall, uType, {}, SDK_DEFAULT_TIMEOUT_MS, iValue);
+    if (iResult > 0) {
+        *pOut = iValue;
+    }
+    return iResult;
+}
+
+// A text of the fixed identity, the same way.
+int _identity_text(int iLoginId, const char* pszCall, uint16_t uType, std::string wire::LoginIdentity::*pValue,
+                   char* pszOut, size_t nOutSize)
+{
+    if (pszOut == nullptr) {
+        return ArgumentError(pszCall, iLoginId, "null buffer");
+    }
+    std::shared_ptr<CConnection> pHold;
+    int iResult = 0;
+    if (const wire::LoginIdentity* pIdentity = _fixed_identity(iLoginId, pszCall, pHold, iResult)) {
+        return CopyText(iLoginId, pszCall, pIdentity->*pValue, pszOut, nOutSize);
+    }
+    if (iResult != 0) {
+        return iResult;
+    }
+    return ExchangeText(iLoginId, pszCall, uType, wire::kMaxIdentityBytes, pszOut, nOutSize);
+}
+
+}  // namespace
+
 extern "C" int SDK_GetCameraID(int lLoginID, int* piCameraId)
 {
     return Guarded("SDK_GetCameraID", SDK_ERR_INTERNAL, [&]() -> int {
-        if (piCameraId == nullptr) {
-            return ArgumentError("SDK_GetCameraID", lLoginID, "null output");
-        }
-        int32_t iValue = 0;
-        const int iResult =
-            ExchangeI32(lLoginID, "SDK_GetCameraID", wire::MSG_GET_CAMERA_ID, {}, SDK_DEFAULT_TIMEOUT_MS, iValue);
-        if (iResult > 0) {
-            *piCameraId = iValue;
-        }
-        return iResult;
+        return _identity_i32(lLoginID, "SDK_GetCameraID", wire::MSG_GET_CAMERA_ID, &wire::LoginIdentity::iCameraId,
+                             piCameraId);
     });
 }
 
 extern "C" int SDK_GetCameraType(int lLoginID, int* piType)
 {
     return Guarded("SDK_GetCameraType", SDK_ERR_INTERNAL, [&]() -> int {
-        if (piType == nullptr) {
-            return ArgumentError("SDK_GetCameraType", lLoginID, "null output");
-        }
-        int32_t iValue = 0;
-        const int iResult =
-            ExchangeI32(lLoginID, "SDK_GetCameraType", wire::MSG_GET_CAMERA_TYPE, {}, SDK_DEFAULT_TIMEOUT_MS, iValue);
-        if (iResult > 0) {
-            *piType = iValue;
-        }
-        return iResult;
+        return _identity_i32(lLoginID, "SDK_GetCameraType", wire::MSG_GET_CAMERA_TYPE, &wire::LoginIdentity::iTypeCode,
+                             piType);
     });
 }
 
@@ -49,32 +95,32 @@ extern "C" int SDK_GetCameraName(int lLoginID, char szName[SDK_CAMERA_NAME_SIZE]
 extern "C" int SDK_GetCameraSN(int lLoginID, char szSerial[SDK_CAMERA_SN_SIZE])
 {
     return Guarded("SDK_GetCameraSN", SDK_ERR_INTERNAL, [&]() -> int {
-        return ExchangeText(lLoginID, "SDK_GetCameraSN", wire::MSG_GET_CAMERA_SN, wire::kMaxIdentityBytes, szSerial,
-                            SDK_CAMERA_SN_SIZE);
+        return _identity_text(lLoginID, "SDK_GetCameraSN", wire::MSG_GET_CAMERA_SN, &wire::LoginIdentity::strSerial,
+                              szSerial, SDK_CAMERA_SN_SIZE);
     });
 }
 
 extern "C" int SDK_GetCameraType_Ex(int lLoginID, char szModel[SDK_CAMERA_MODEL_SIZE])
 {
     return Guarded("SDK_GetCameraType_Ex", SDK_ERR_INTERNAL, [&]() -> int {
-        return ExchangeText(lLoginID, "SDK_GetCameraType_Ex", wire::MSG_GET_CAMERA_MODEL, wire::kMaxIdentityBytes,
-                            szModel, SDK_CAMERA_MODEL_SIZE);
+        return _identity_text(lLoginID, "SDK_GetCameraType_Ex", wire::MSG_GET_CAMERA_MODEL,
+                              &wire::LoginIdentity::strModel, szModel, SDK_CAMERA_MODEL_SIZE);
     });
 }
 
 extern "C" int SDK_GetDeviceCurrentImageVersion(int lLoginID, char szVersion[SDK_IMAGE_VERSION_SIZE])
 {
     return Guarded("SDK_GetDeviceCurrentImageVersion", SDK_ERR_INTERNAL, [&]() -> int {
-        return ExchangeText(lLoginID, "SDK_GetDeviceCurrentImageVersion", wire::MSG_GET_FIRMWARE_VERSION,
-                            wire::kMaxIdentityBytes, szVersion, SDK_IMAGE_VERSION_SIZE);
+        return _identity_text(lLoginID, "SDK_GetDeviceCurrentImageVersion", wire::MSG_GET_FIRMWARE_VERSION,
+                              &wire::LoginIdentity::strFirmware, szVersion, SDK_IMAGE_VERSION_SIZE);
     });
 }
 
 extern "C" int SDK_GetCameraISPVersionInfo(int lLoginID, char szVersion[SDK_ISP_VERSION_SIZE])
 {
     return Guarded("SDK_GetCameraISPVersionInfo", SDK_ERR_INTERNAL, [&]() -> int {
-        return ExchangeText(lLoginID, "SDK_GetCameraISPVersionInfo", wire::MSG_GET_ISP_VERSION, wire::kMaxIdentityBytes,
-                            szVersion, SDK_ISP_VERSION_SIZE);
+        return _identity_text(lLoginID, "SDK_GetCameraISPVersionInfo", wire::MSG_GET_ISP_VERSION,
+                              &wire::LoginIdentity::strIsp, szVersion, SDK_ISP_VERSION_SIZE);
     });
 }
 

@@ -72,6 +72,11 @@ int ExchangeText(int iLoginId, const char* pszCall, uint16_t uType, size_t nMaxW
         LibLog(LOG_WARN, "%s login %d: text answer does not decode: %s", pszCall, iLoginId, wire::WireErrorText(iWire));
         return SDK_ERR_BAD_ANSWER;
     }
+    return CopyText(iLoginId, pszCall, strText, pszOut, nOutSize);
+}
+
+int CopyText(int iLoginId, const char* pszCall, const std::string& strText, char* pszOut, size_t nOutSize)
+{
     const size_t nKept = wire::WriteTextTruncated(pszOut, nOutSize, strText);
     if (nKept < strText.size()) {
         LibLog(LOG_DETAIL, "%s login %d: text of %zu bytes cut to %zu", pszCall, iLoginId, strText.size(), nKept);

@@ -51,6 +51,9 @@ int ExchangeDecode(int iLoginId, const char* pszCall, uint16_t uType, const std:
 // UTF-8 boundary to nOutSize - 1 bytes, NUL-terminated, the rest zero-filled.
 int ExchangeText(int iLoginId, const char* pszCall, uint16_t uType, size_t nMaxWire, char* pszOut, size_t nOutSize);
 
+// A text the library holds, written into the caller's buffer as ExchangeText writes an answer. SDK_OK.
+int CopyText(int iLoginId, const char* pszCall, const std::string& strText, char* pszOut, size_t nOutSize);
+
 // Requests without an answer payload.
 int ExchangeEmpty(int iLoginId, const char* pszCall, uint16_t uType, const std::vector<uint8_t>& vecPayload,
                   int nTimeoutMs);

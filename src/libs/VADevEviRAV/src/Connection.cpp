@@ -4,11 +4,16 @@
 #include <asio/error.hpp>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "AnswerCheck.h"
 #include "LibLog.h"
 #include "wire/Messages.h"
 #include "wire/Payloads.h"
@@ -34,8 +39,6 @@ const char* StateName(CConnection::State eState)
 {
     switch (eState) {
     case CConnection::State::kNew: return "new";
-    case CConnection::State::kConnecting: return "connecting";
-    case CConnection::State::kLoggingIn: return "logging in";
     case CConnection::State::kActive: return "active";
     case CConnection::State::kBroken: return "broken";
     case CConnection::State::kClosed: return "closed";
@@ -81,49 +84,76 @@ void CConnection::EndJob()
     m_bJobRunning.store(false);
 }
 
-// ---- Login steps
+// ---- Start
 
-int CConnection::Connect(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline)
+void CConnection::SetFixedIdentity(const wire::LoginIdentity& identity)
 {
-    auto pWaiter = std::make_shared<CWaiter>(0);
-    m_eState.store(State::kConnecting);
-    auto self = shared_from_this();
-    asio::post(m_strand, [self, pWaiter, endpoint] {
-        self->m_socket.async_connect(endpoint, [self, pWaiter](const std::error_code& ec) {
-            if (self->m_eState.load() != State::kConnecting) {
-                pWaiter->Complete(SDK_ERR_TIMEOUT, wire::CFrame{});
-                return;
-            }
-            if (ec) {
-                LibLog(LOG_INFO, "connect %s:%u failed: %s", self->m_strIp.c_str(), self->m_wPort,
-                       ec.message().c_str());
-                pWaiter->Complete(SDK_ERR_CONNECT, wire::CFrame{});
-                return;
-            }
-            std::error_code ignored;
-            self->m_socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-            self->m_eState.store(State::kLoggingIn);
-            self->m_tLastHeard = Clock::now();
-            self->_start_read();
-            pWaiter->Complete(0, wire::CFrame{});
-        });
-    });
-    if (!pWaiter->WaitUntil(deadline)) {
-        LibLog(LOG_INFO, "connect %s:%u: no connection within the time-out", m_strIp.c_str(), m_wPort);
-        return SDK_ERR_TIMEOUT;
+    m_fixedIdentity = identity;
+    m_bFixedIdentity = true;
+}
+
+bool CConnection::Activate(int iFd, std::vector<uint8_t> vecUnread, int iLoginId, const wire::Nonce& nonce,
+                           uint32_t uKeepAliveMs, uint32_t uLossMs, BrokenHandler onBroken)
+{
+    std::error_code ec;
+    m_socket.assign(asio::ip::tcp::v4(), iFd, ec);
+    if (ec) {
+        LibLog(LOG_WARN, "login %d %s:%u: the logged-in socket can not be taken over: %s", iLoginId, m_strIp.c_str(),
+               m_wPort, ec.message().c_str());
+        ::close(iFd);
+        return false;
     }
-    return pWaiter->Result();
+    {
+        std::lock_guard<std::mutex> lock(m_nonceLock);
+        m_nonce = nonce;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_writeLock);
+        m_iFd = iFd;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        m_iLoginId.store(iLoginId);
+        m_onBroken = std::move(onBroken);
+        m_eState.store(State::kActive);
+    }
+    std::weak_ptr<CConnection> wSelf = weak_from_this();
+    m_pMedia->Flow()->SetResume([wSelf] {
+        if (auto p = wSelf.lock()) {
+            p->ResumeReading();
+        }
+    });
+    auto self = shared_from_this();
+    asio::post(m_strand, [self, uKeepAliveMs, uLossMs, vecUnread = std::move(vecUnread)] {
+        self->m_uKeepAliveMs = uKeepAliveMs;
+        self->m_uLossMs = uLossMs;
+        self->m_tLastHeard = Clock::now();
+        self->_arm_keepalive();
+        if (!vecUnread.empty()) {
+            self->_on_bytes(vecUnread.data(), vecUnread.size());
+        } else {
+            self->_read_on();
+        }
+    });
+    return true;
+}
+
+// ---- Calls
+
+int CConnection::CallableResult() const
+{
+    switch (m_eState.load()) {
+    case State::kActive: return 0;
+    case State::kBroken: return SDK_ERR_CONN_BROKEN;
+    default: return SDK_ERR_NO_LOGIN;
+    }
 }
 
 int CConnection::Call(uint16_t uType, const std::vector<uint8_t>& vecPayload, Clock::time_point deadline,
                       wire::CFrame& answer)
 {
-    const State eState = m_eState.load();
-    if (eState == State::kClosed) {
-        return SDK_ERR_NO_LOGIN;
-    }
-    if (eState == State::kBroken) {
-        return SDK_ERR_CONN_BROKEN;
+    if (const int iRefused = CallableResult()) {
+        return iRefused;
     }
     auto pWaiter = std::make_shared<CWaiter>(uType);
     const uint32_t uId = m_pending.Add(pWaiter);
@@ -140,8 +170,7 @@ int CConnection::Call(uint16_t uType, const std::vector<uint8_t>& vecPayload, Cl
         LibLog(LOG_TRACE, "login %d: -> %s #%u (%zu bytes)", LoginId(), wire::MessageName(uType), uId,
                vecPayload.size());
     }
-    auto self = shared_from_this();
-    asio::post(m_strand, [self, vecBytes = std::move(vecBytes)]() mutable { self->_queue(std::move(vecBytes)); });
+    _send(std::move(vecBytes));
 
     if (!pWaiter->WaitUntil(deadline)) {
         m_pending.Remove(uId);
@@ -154,38 +183,6 @@ int CConnection::Call(uint16_t uType, const std::vector<uint8_t>& vecPayload, Cl
         answer = pWaiter->TakeFrame();
     }
     return iResult;
-}
-
-bool CConnection::Activate(int iLoginId, const wire::Nonce& nonce, uint32_t uKeepAliveMs, uint32_t uLossMs,
-                           BrokenHandler onBroken)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_nonceLock);
-        m_nonce = nonce;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        if (m_eState.load() != State::kLoggingIn) {
-            return false;
-        }
-        m_iLoginId.store(iLoginId);
-        m_onBroken = std::move(onBroken);
-        m_eState.store(State::kActive);
-    }
-    std::weak_ptr<CConnection> wSelf = weak_from_this();
-    m_pMedia->Flow()->SetResume([wSelf] {
-        if (auto p = wSelf.lock()) {
-            p->ResumeReading();
-        }
-    });
-    auto self = shared_from_this();
-    asio::post(m_strand, [self, uKeepAliveMs, uLossMs] {
-        self->m_uKeepAliveMs = uKeepAliveMs;
-        self->m_uLossMs = uLossMs;
-        self->m_tLastHeard = Clock::now();
-        self->_arm_keepalive();
-    });
-    return true;
 }
 
 void CConnection::Close(bool bSayLogout)
@@ -218,8 +215,20 @@ void CConnection::_close_after_logout()
     std::vector<uint8_t> vecBytes;
     wire::EncodeFrame(wire::MakeRequestHeader(wire::MSG_LOGOUT, m_pending.NextId()), nullptr, 0, vecBytes);
     m_timerKeepAlive.cancel();
-    m_bCloseAfterWrite = true;
-    _queue(std::move(vecBytes));
+    {
+        std::lock_guard<std::mutex> lock(m_writeLock);
+        m_bCloseAfterWrite = true;
+    }
+    _send(std::move(vecBytes));
+    bool bLeft = false;
+    {
+        std::lock_guard<std::mutex> lock(m_writeLock);
+        bLeft = !m_bWriting;
+    }
+    if (bLeft) {
+        _shutdown_io();
+        return;
+    }
     auto self = shared_from_this();
     m_timerClose.expires_after(kLogoutFlush);
     m_timerClose.async_wait([self](const std::error_code& ec) {
@@ -251,10 +260,13 @@ void CConnection::_on_read(const std::error_code& ec, size_t nBytes)
         }
         return;
     }
+    _on_bytes(m_abyRead.data(), nBytes);
+}
+
+void CConnection::_on_bytes(const uint8_t* pData, size_t nBytes)
+{
     m_tLastHeard = Clock::now();
-    const int iWire = m_reader.FeedAll(m_abyRead.data(), nBytes, [this](wire::CFrame&& frame) {
-        _on_frame(std::move(frame));
-    });
+    const int iWire = m_reader.FeedAll(pData, nBytes, [this](wire::CFrame&& frame) { _on_frame(std::move(frame)); });
     if (iWire != wire::WIRE_OK) {
         LibLog(LOG_WARN, "login %d %s:%u: the camera sent bytes that are not frames (%s); dropping the connection",
                LoginId(), m_strIp.c_str(), m_wPort, wire::WireErrorText(iWire));
@@ -266,8 +278,7 @@ void CConnection::_on_read(const std::error_code& ec, size_t nBytes)
 
 void CConnection::_read_on()
 {
-    const State eState = m_eState.load();
-    if ((eState != State::kActive && eState != State::kLoggingIn) || !m_socket.is_open()) {
+    if (m_eState.load() != State::kActive || !m_socket.is_open()) {
         return;
     }
     if (m_pMedia->Flow()->PauseReading()) {
@@ -290,8 +301,7 @@ void CConnection::ResumeReading()
 
 void CConnection::_on_frame(wire::CFrame&& frame)
 {
-    const State eState = m_eState.load();
-    if (eState != State::kActive && eState != State::kLoggingIn) {
+    if (m_eState.load() != State::kActive) {
         return;
     }
     if (frame.stHeader.IsAnswer()) {
@@ -319,27 +329,11 @@ void CConnection::_on_answer(wire::CFrame&& frame)
         LibLog(LOG_TRACE, "login %d: <- %s #%u result %d (%u bytes)", LoginId(), wire::MessageName(h.uType),
                h.uRequestId, h.iResult, h.uPayloadSize);
     }
-    if (h.uType != pWaiter->Type()) {
-        LibLog(LOG_WARN, "login %d: answer #%u is a %s, the request was a %s; refused", LoginId(), h.uRequestId,
-               wire::MessageName(h.uType), wire::MessageName(pWaiter->Type()));
-        pWaiter->Complete(SDK_ERR_BAD_ANSWER, wire::CFrame{});
-        return;
-    }
-    if (h.iResult > 0) {
-        LibLog(LOG_WARN, "login %d: answer %s carries result %d, not a result code; refused", LoginId(),
-               wire::MessageName(h.uType), h.iResult);
-        pWaiter->Complete(SDK_ERR_BAD_ANSWER, wire::CFrame{});
-        return;
-    }
-    if (h.iResult < 0) {
-        pWaiter->Complete(h.iResult, wire::CFrame{});
-        return;
-    }
-    const int iCheck = wire::CheckFramePayload(frame);
-    if (iCheck != wire::WIRE_OK) {
-        LibLog(LOG_WARN, "login %d: answer %s (%u bytes) does not decode: %s", LoginId(), wire::MessageName(h.uType),
-               h.uPayloadSize, wire::WireErrorText(iCheck));
-        pWaiter->Complete(SDK_ERR_BAD_ANSWER, wire::CFrame{});
+    char szWho[32];
+    std::snprintf(szWho, sizeof(szWho), "login %d", LoginId());
+    const int iCheck = CheckAnswer(frame, pWaiter->Type(), szWho);
+    if (iCheck != 0) {
+        pWaiter->Complete(iCheck, wire::CFrame{});
         return;
     }
     if (h.uType == wire::MSG_LIVE_START || h.uType == wire::MSG_PLAYBACK_START) {
@@ -388,30 +382,76 @@ void CConnection::_on_upgrade_progress(const wire::CFrame& frame)
     m_slotUpgrade.Invoke(LoginId(), static_cast<int>(stProgress.iCode), static_cast<const char*>(szText));
 }
 
-void CConnection::_queue(std::vector<uint8_t>&& vecBytes)
+void CConnection::_send(std::vector<uint8_t>&& vecBytes)
 {
-    if (!m_socket.is_open()) {
+    std::unique_lock<std::mutex> lock(m_writeLock);
+    if (m_iFd < 0) {
         return;
     }
-    if (m_vecOut.size() + vecBytes.size() > kMaxQueuedBytes) {
-        _break("the camera does not take what we send");
-        return;
-    }
-    if (m_vecOut.empty()) {
-        m_vecOut = std::move(vecBytes);
-    } else {
+    if (m_bWriting) {
+        if (m_vecOut.size() + vecBytes.size() > kMaxQueuedBytes) {
+            lock.unlock();
+            _post_break("the camera does not take what we send");
+            return;
+        }
         m_vecOut.insert(m_vecOut.end(), vecBytes.begin(), vecBytes.end());
+        return;
     }
-    if (!m_bWriting) {
-        _start_write();
+    size_t nSent = 0;
+    while (nSent < vecBytes.size()) {
+        const ssize_t n =
+            ::send(m_iFd, vecBytes.data() + nSent, vecBytes.size() - nSent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            nSent += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;  // the socket is full: the strand writes the rest when it can
+        } else {
+            const int iError = errno;
+            lock.unlock();
+            _post_break(std::string("write failed: ") + std::strerror(iError));
+            return;
+        }
     }
+    if (nSent == vecBytes.size()) {
+        return;
+    }
+    m_vecOut.assign(vecBytes.begin() + static_cast<std::ptrdiff_t>(nSent), vecBytes.end());
+    m_bWriting = true;
+    lock.unlock();
+    auto self = shared_from_this();
+    asio::post(m_strand, [self] { self->_write_queued(); });
 }
 
-void CConnection::_start_write()
+void CConnection::_post_break(std::string strWhy)
 {
-    m_bWriting = true;
-    m_vecFlight.swap(m_vecOut);
-    m_vecOut.clear();
+    auto self = shared_from_this();
+    asio::post(m_strand, [self, strWhy = std::move(strWhy)] { self->_break(strWhy.c_str()); });
+}
+
+void CConnection::_write_queued()
+{
+    bool bClose = false;
+    {
+        std::lock_guard<std::mutex> lock(m_writeLock);
+        if (m_iFd < 0) {
+            return;
+        }
+        m_vecFlight.swap(m_vecOut);
+        m_vecOut.clear();
+        if (m_vecFlight.empty()) {
+            m_bWriting = false;
+            bClose = m_bCloseAfterWrite;
+        }
+    }
+    if (bClose) {
+        _shutdown_io();
+        return;
+    }
+    if (m_vecFlight.empty()) {
+        return;
+    }
     auto self = shared_from_this();
     asio::async_write(m_socket, asio::buffer(m_vecFlight),
                       [self](const std::error_code& ec, size_t /*nBytes*/) { self->_on_written(ec); });
@@ -419,7 +459,6 @@ void CConnection::_start_write()
 
 void CConnection::_on_written(const std::error_code& ec)
 {
-    m_bWriting = false;
     m_vecFlight.clear();
     if (ec) {
         if (m_eState.load() == State::kClosed) {
@@ -430,11 +469,7 @@ void CConnection::_on_written(const std::error_code& ec)
         }
         return;
     }
-    if (!m_vecOut.empty()) {
-        _start_write();
-    } else if (m_bCloseAfterWrite) {
-        _shutdown_io();
-    }
+    _write_queued();
 }
 
 void CConnection::_arm_keepalive()
@@ -461,7 +496,7 @@ void CConnection::_on_keepalive()
     }
     std::vector<uint8_t> vecBytes;
     wire::EncodeFrame(wire::MakeRequestHeader(wire::MSG_KEEPALIVE, m_pending.NextId()), nullptr, 0, vecBytes);
-    _queue(std::move(vecBytes));
+    _send(std::move(vecBytes));
     _arm_keepalive();
 }
 
@@ -492,11 +527,14 @@ void CConnection::_shutdown_io()
     std::error_code ignored;
     m_timerKeepAlive.cancel();
     m_timerClose.cancel();
+    std::lock_guard<std::mutex> lock(m_writeLock);
+    m_iFd = -1;
     if (m_socket.is_open()) {
         m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         m_socket.close(ignored);
     }
     m_vecOut.clear();
+    m_bWriting = false;
     m_bCloseAfterWrite = false;
 }
 

@@ -19,13 +19,17 @@
 #include "VADevEviRAV.h"
 #include "wire/FrameReader.h"
 #include "wire/Login.h"
+#include "wire/Payloads.h"
 
-// One login's TCP connection to a camera. Socket, reader, write queue and timers live on the
-// connection's strand; caller threads send requests through Call, which multiplexes them by request
-// id and waits for the matching answer. Once the login is active the connection sends keep-alives and
-// treats silence past the loss period, a read or write error, the peer closing or resetting, or bytes
-// that do not frame as a break: every waiting call fails with SDK_ERR_CONN_BROKEN and the break is
-// reported once through the broken handler. A close on the caller's request reports nothing.
+// One login's TCP connection to a camera, once the camera accepted the login (CLoginSocket does the
+// logging in). Socket reading, the write queue and the timers live on the connection's strand; caller
+// threads send requests through Call, which multiplexes them by request id and waits for the matching
+// answer until the caller's own deadline. A request leaves on the caller's thread when nothing waits
+// to be written before it (no hop to the strand); only what the socket does not take at once is
+// queued for the strand. The connection sends keep-alives and treats silence past the loss period, a
+// read or write error, the peer closing or resetting, or bytes that do not frame as a break: every
+// waiting call fails with SDK_ERR_CONN_BROKEN and the break is reported once through the broken
+// handler. A close on the caller's request reports nothing.
 //
 // Pushed media frames go from the strand to the login's media (LoginMedia.h), which queues them for
 // the stream's own thread; when those threads fall behind, reading pauses until they catch up.
@@ -33,7 +37,7 @@ namespace vadev {
 
 class CConnection : public std::enable_shared_from_this<CConnection> {
 public:
-    enum class State : int { kNew, kConnecting, kLoggingIn, kActive, kBroken, kClosed };
+    enum class State : int { kNew, kActive, kBroken, kClosed };
     using BrokenHandler = std::function<void(const std::shared_ptr<CConnection>&)>;
 
     CConnection(asio::io_context& io, std::string strIp, uint16_t wPort, int iChannel);
@@ -41,18 +45,26 @@ public:
     CConnection(const CConnection&) = delete;
     CConnection& operator=(const CConnection&) = delete;
 
-    // ---- Login steps, on the caller's thread
-    // 0, SDK_ERR_CONNECT (refused, unreachable) or SDK_ERR_TIMEOUT.
-    int Connect(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline);
+    // ---- Start, on the logging-in thread
+    // The camera's identity values that stay fixed while the connection lasts, as its login answer
+    // carried them. Set before Activate and never changed afterwards.
+    void SetFixedIdentity(const wire::LoginIdentity& identity);
+    // Takes over the logged-in socket and the bytes read beyond the login answer, and makes the login
+    // active under its id: reading, keep-alives and break reports start. False (the descriptor is
+    // closed) when the socket can not be taken over.
+    bool Activate(int iFd, std::vector<uint8_t> vecUnread, int iLoginId, const wire::Nonce& nonce,
+                  uint32_t uKeepAliveMs, uint32_t uLossMs, BrokenHandler onBroken);
+
+    // ---- Calls, any thread
     // Sends a request and waits for its answer until the deadline. 0 with the answer frame (result 0,
     // payload checked against the message table), or the camera's negative result, SDK_ERR_TIMEOUT,
     // SDK_ERR_CONN_BROKEN, SDK_ERR_NO_LOGIN (logged out meanwhile) or SDK_ERR_BAD_ANSWER.
     int Call(uint16_t uType, const std::vector<uint8_t>& vecPayload, Clock::time_point deadline,
              wire::CFrame& answer);
-    // Makes the login active under its id: breaks are reported from now on and keep-alives run.
-    // False when the connection broke meanwhile.
-    bool Activate(int iLoginId, const wire::Nonce& nonce, uint32_t uKeepAliveMs, uint32_t uLossMs,
-                  BrokenHandler onBroken);
+    // 0 while calls can be made; else what a call fails with (SDK_ERR_CONN_BROKEN, SDK_ERR_NO_LOGIN).
+    int CallableResult() const;
+    // The fixed identity from the login answer; null when the camera did not send one.
+    const wire::LoginIdentity* FixedIdentity() const { return m_bFixedIdentity ? &m_fixedIdentity : nullptr; }
     // Ends the connection on the caller's request (logout, failed login): waiting calls fail with
     // SDK_ERR_NO_LOGIN, LOGOUT is said when asked and possible, nothing is reported.
     void Close(bool bSayLogout);
@@ -86,16 +98,20 @@ public:
     bool JobCancelled() const { return m_eState.load() != State::kActive; }
 
 private:
+    // Any thread: sends at once when nothing is queued, else queues behind what is.
+    void _send(std::vector<uint8_t>&& vecBytes);
+    // Any thread: a break found outside the strand is handled on it.
+    void _post_break(std::string strWhy);
     // On the strand
     void _start_read();
     void _on_read(const std::error_code& ec, size_t nBytes);
+    void _on_bytes(const uint8_t* pData, size_t nBytes);
     void _on_frame(wire::CFrame&& frame);
     void _on_answer(wire::CFrame&& frame);
     void _on_push(wire::CFrame&& frame);
     void _on_upgrade_progress(const wire::CFrame& frame);
     void _read_on();
-    void _queue(std::vector<uint8_t>&& vecBytes);
-    void _start_write();
+    void _write_queued();
     void _on_written(const std::error_code& ec);
     void _arm_keepalive();
     void _on_keepalive();
@@ -121,14 +137,21 @@ private:
 
     CPendingCalls m_pending;
 
+    wire::LoginIdentity m_fixedIdentity;
+    bool m_bFixedIdentity = false;
+
+    // Sending, from any thread. The lock also keeps the descriptor from being closed during a send.
+    std::mutex m_writeLock;
+    int m_iFd = -1;                    // the socket's descriptor while it is open, else -1
+    std::vector<uint8_t> m_vecOut;     // bytes waiting for the strand's write
+    bool m_bWriting = false;           // the strand writes (or is about to): sends queue behind it
+    bool m_bCloseAfterWrite = false;   // logout: close once everything queued has left
+
     // Strand-only state
     wire::CFrameReader m_reader;
     std::array<uint8_t, 64 * 1024> m_abyRead{};
-    std::vector<uint8_t> m_vecOut;     // frames queued behind the write in flight
     std::vector<uint8_t> m_vecFlight;  // bytes of the write in flight
-    bool m_bWriting = false;
     bool m_bReadPaused = false;        // the media flow control holds reading back
-    bool m_bCloseAfterWrite = false;
     Clock::time_point m_tLastHeard{};
     uint32_t m_uKeepAliveMs = 0;
     uint32_t m_uLossMs = 0;

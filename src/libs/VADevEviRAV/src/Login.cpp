@@ -6,6 +6,7 @@
 
 #include "Calls.h"
 #include "Library.h"
+#include "LoginSocket.h"
 #include "wire/Constants.h"
 #include "wire/Messages.h"
 #include "wire/ResultCodes.h"
@@ -30,16 +31,24 @@ int _login_failure(int iResult)
 }
 
 struct CHandshake {
-    std::shared_ptr<CConnection> pConnection;
+    CLoginSocket* pSocket = nullptr;
     Clock::time_point deadline;
     std::string strUser;
     std::string strPassword;
     int iChannel = 0;
     wire::Nonce nonce{};
-    wire::LoginAccepted accepted;
+    wire::LoginAcceptedIdentity accepted;
+    bool bIdentity = false;  // the camera answered its fixed identity with the login
 };
 
-// HELLO (user, channel) -> nonce, then PROOF -> accepted. 0 or the failure.
+// A camera that does not know LOGIN_PROOF_ID answers one of these and keeps the challenge open.
+bool _proof_id_unknown(int iResult)
+{
+    return iResult == wire::RESULT_UNKNOWN_TYPE || iResult == wire::RESULT_NOT_SUPPORTED;
+}
+
+// HELLO (user, channel) -> nonce, then PROOF_ID -> accepted and the identity (or, from a camera that
+// does not know it, PROOF -> accepted). 0 or the failure.
 int _handshake(CHandshake& hs)
 {
     std::vector<uint8_t> vecPayload;
@@ -50,7 +59,7 @@ int _handshake(CHandshake& hs)
         return SDK_ERR_ARGUMENT;
     }
     wire::CFrame answer;
-    int iResult = hs.pConnection->Call(wire::MSG_LOGIN_HELLO, vecPayload, hs.deadline, answer);
+    int iResult = hs.pSocket->Call(wire::MSG_LOGIN_HELLO, vecPayload, hs.deadline, answer);
     if (iResult != 0) {
         return iResult;
     }
@@ -66,11 +75,24 @@ int _handshake(CHandshake& hs)
     }
     vecPayload.clear();
     wire::EncodePayload(proof, vecPayload);
-    iResult = hs.pConnection->Call(wire::MSG_LOGIN_PROOF, vecPayload, hs.deadline, answer);
+    iResult = hs.pSocket->Call(wire::MSG_LOGIN_PROOF_ID, vecPayload, hs.deadline, answer);
+    if (iResult == 0) {
+        hs.bIdentity = true;
+        return wire::DecodePayload(answer.vecPayload.data(), answer.vecPayload.size(), hs.accepted) == wire::WIRE_OK
+                   ? 0
+                   : SDK_ERR_BAD_ANSWER;
+    }
+    if (!_proof_id_unknown(iResult)) {
+        return iResult;
+    }
+    LibLog(LOG_DETAIL, "login: the camera does not answer its identity with the login (%d); it is read by requests",
+           iResult);
+    iResult = hs.pSocket->Call(wire::MSG_LOGIN_PROOF, vecPayload, hs.deadline, answer);
     if (iResult != 0) {
         return iResult;
     }
-    if (wire::DecodePayload(answer.vecPayload.data(), answer.vecPayload.size(), hs.accepted) != wire::WIRE_OK) {
+    if (wire::DecodePayload(answer.vecPayload.data(), answer.vecPayload.size(), hs.accepted.accepted) !=
+        wire::WIRE_OK) {
         return SDK_ERR_BAD_ANSWER;
     }
     return 0;
@@ -108,41 +130,49 @@ int LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* p
     }
 
     CLibrary& lib = CLibrary::Get();
+    const asio::ip::tcp::endpoint endpoint(address, static_cast<uint16_t>(nPort));
+    CLoginSocket socket("login " + strIp + ":" + std::to_string(nPort));
     CHandshake hs;
-    hs.pConnection = std::make_shared<CConnection>(lib.Io().Context(), strIp, static_cast<uint16_t>(nPort), nChannel);
+    hs.pSocket = &socket;
     hs.deadline = deadline;
     hs.strUser = FieldText(pszUser, wire::kMaxUserBytes);
     hs.strPassword = FieldText(pszPassword, wire::kMaxPasswordBytes);
     hs.iChannel = nChannel;
 
-    int iResult = hs.pConnection->Connect(asio::ip::tcp::endpoint(address, static_cast<uint16_t>(nPort)), deadline);
+    int iResult = socket.Connect(endpoint.data(), static_cast<socklen_t>(endpoint.size()), deadline);
     if (iResult == 0) {
         iResult = _handshake(hs);
     }
     if (iResult != 0) {
-        hs.pConnection->Close(false);
         iResult = iResult == SDK_ERR_CONNECT || iResult == SDK_ERR_TIMEOUT ? iResult : _login_failure(iResult);
         LibLog(LOG_INFO, "login %s:%d channel %d user '%s' failed: %d (%s)", strIp.c_str(), nPort, nChannel,
                hs.strUser.c_str(), iResult, wire::ResultText(iResult));
         return iResult;
     }
 
-    const uint32_t uKeepAliveMs = std::clamp(hs.accepted.uKeepAliveMs, kMinKeepAliveMs, kMaxKeepAliveMs);
-    const uint32_t uLossMs = std::clamp(hs.accepted.uLossMs, uKeepAliveMs, kMaxLossMs);
+    const wire::LoginAccepted& accepted = hs.accepted.accepted;
+    const uint32_t uKeepAliveMs = std::clamp(accepted.uKeepAliveMs, kMinKeepAliveMs, kMaxKeepAliveMs);
+    const uint32_t uLossMs = std::clamp(accepted.uLossMs, uKeepAliveMs, kMaxLossMs);
+    auto pConnection = std::make_shared<CConnection>(lib.Io().Context(), strIp, static_cast<uint16_t>(nPort), nChannel);
+    if (hs.bIdentity) {
+        pConnection->SetFixedIdentity(hs.accepted.identity);
+    }
+    std::vector<uint8_t> vecUnread;
+    const int iFd = socket.Release(vecUnread);
     const int iLoginId = lib.Logins().NewLoginId();
-    lib.Logins().Add(iLoginId, hs.pConnection);
-    const bool bActive = hs.pConnection->Activate(iLoginId, hs.nonce, uKeepAliveMs, uLossMs,
-                                                  [](const std::shared_ptr<CConnection>& p) {
-                                                      CLibrary::Get().Notifier().Report(p);
-                                                  });
+    lib.Logins().Add(iLoginId, pConnection);
+    const bool bActive = pConnection->Activate(iFd, std::move(vecUnread), iLoginId, hs.nonce, uKeepAliveMs, uLossMs,
+                                               [](const std::shared_ptr<CConnection>& p) {
+                                                   CLibrary::Get().Notifier().Report(p);
+                                               });
     if (!bActive) {
         lib.Logins().Remove(iLoginId);
-        hs.pConnection->Close(false);
-        LibLog(LOG_INFO, "login %s:%d channel %d broke right after it was accepted", strIp.c_str(), nPort, nChannel);
+        pConnection->Close(false);
         return SDK_ERR_CONN_BROKEN;
     }
-    LibLog(LOG_INFO, "login %d %s:%d channel %d user '%s' (keep-alive %u ms, loss after %u ms)", iLoginId,
-           strIp.c_str(), nPort, nChannel, hs.strUser.c_str(), uKeepAliveMs, uLossMs);
+    LibLog(LOG_INFO, "login %d %s:%d channel %d user '%s' (keep-alive %u ms, loss after %u ms%s)", iLoginId,
+           strIp.c_str(), nPort, nChannel, hs.strUser.c_str(), uKeepAliveMs, uLossMs,
+           hs.bIdentity ? ", identity with the login" : "");
     return iLoginId;
 }
 

@@ -22,6 +22,7 @@ const MessageInfo kTable[] = {
     WIRE_MSG(LOGIN_PROOF, T, REQ, false, CheckLoginProof, CheckLoginAccepted),
     WIRE_MSG(KEEPALIVE, T, REQ, true, CheckEmpty, CheckEmpty),
     WIRE_MSG(LOGOUT, T, REQ, true, CheckEmpty, CheckEmpty),
+    WIRE_MSG(LOGIN_PROOF_ID, T, REQ, false, CheckLoginProof, CheckLoginAcceptedIdentity),
 
     WIRE_MSG(GET_CAMERA_ID, T, REQ, true, CheckEmpty, CheckI32),
     WIRE_MSG(GET_CAMERA_TYPE, T, REQ, true, CheckEmpty, CheckI32),

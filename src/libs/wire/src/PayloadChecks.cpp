@@ -50,6 +50,10 @@ int CheckLoginHello(const uint8_t* pData, size_t nSize) { return _check<LoginHel
 int CheckLoginChallenge(const uint8_t* pData, size_t nSize) { return _check<LoginChallenge>(pData, nSize); }
 int CheckLoginProof(const uint8_t* pData, size_t nSize) { return _check<LoginProof>(pData, nSize); }
 int CheckLoginAccepted(const uint8_t* pData, size_t nSize) { return _check<LoginAccepted>(pData, nSize); }
+int CheckLoginAcceptedIdentity(const uint8_t* pData, size_t nSize)
+{
+    return _check<LoginAcceptedIdentity>(pData, nSize);
+}
 int CheckPasswordChange(const uint8_t* pData, size_t nSize) { return _check<PasswordChange>(pData, nSize); }
 int CheckRecordDaysRequest(const uint8_t* pData, size_t nSize) { return _check<RecordDaysRequest>(pData, nSize); }
 int CheckRecordDays(const uint8_t* pData, size_t nSize) { return _check<RecordDays>(pData, nSize); }

@@ -18,6 +18,7 @@ int CheckLoginHello(const uint8_t* pData, size_t nSize);
 int CheckLoginChallenge(const uint8_t* pData, size_t nSize);
 int CheckLoginProof(const uint8_t* pData, size_t nSize);
 int CheckLoginAccepted(const uint8_t* pData, size_t nSize);
+int CheckLoginAcceptedIdentity(const uint8_t* pData, size_t nSize);
 int CheckPasswordChange(const uint8_t* pData, size_t nSize);
 int CheckRecordDaysRequest(const uint8_t* pData, size_t nSize);
 int CheckRecordDays(const uint8_t* pData, size_t nSize);

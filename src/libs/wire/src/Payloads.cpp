@@ -41,6 +41,14 @@ int _write_text(CByteWriter& w, std::string_view text, size_t nMaxBytes)
     return WIRE_OK;
 }
 
+int _read_accepted(CByteReader& r, LoginAccepted& m)
+{
+    if (!r.U32(m.uKeepAliveMs) || !r.U32(m.uLossMs)) {
+        return WIRE_ERR_SHORT;
+    }
+    return (m.uKeepAliveMs == 0 || m.uLossMs < m.uKeepAliveMs) ? WIRE_ERR_VALUE : WIRE_OK;
+}
+
 bool _etc_lengths_fit(int32_t iFirst, int32_t iSecond)
 {
     return iFirst >= 0 && iFirst <= WIRE_ETC_FIRST_MAX && iSecond >= 0 && iSecond <= WIRE_ETC_SECOND_MAX;
@@ -195,11 +203,42 @@ void EncodePayload(const LoginAccepted& msg, std::vector<uint8_t>& vecOut)
 
 int DecodePayload(const uint8_t* pData, size_t nSize, LoginAccepted& msg)
 {
-    return _decode(pData, nSize, msg, [](CByteReader& r, LoginAccepted& m) -> int {
-        if (!r.U32(m.uKeepAliveMs) || !r.U32(m.uLossMs)) {
+    return _decode(pData, nSize, msg, _read_accepted);
+}
+
+int EncodePayload(const LoginAcceptedIdentity& msg, std::vector<uint8_t>& vecOut)
+{
+    std::vector<uint8_t> vec;
+    EncodePayload(msg.accepted, vec);
+    CByteWriter w(vec);
+    w.I32(msg.identity.iCameraId);
+    w.I32(msg.identity.iTypeCode);
+    for (const std::string* pText : {&msg.identity.strSerial, &msg.identity.strModel, &msg.identity.strFirmware,
+                                     &msg.identity.strIsp}) {
+        if (int r = _write_text(w, *pText, kMaxIdentityBytes)) {
+            return r;
+        }
+    }
+    vecOut.insert(vecOut.end(), vec.begin(), vec.end());
+    return WIRE_OK;
+}
+
+int DecodePayload(const uint8_t* pData, size_t nSize, LoginAcceptedIdentity& msg)
+{
+    return _decode(pData, nSize, msg, [](CByteReader& r, LoginAcceptedIdentity& m) -> int {
+        if (int e = _read_accepted(r, m.accepted)) {
+            return e;
+        }
+        if (!r.I32(m.identity.iCameraId) || !r.I32(m.identity.iTypeCode)) {
             return WIRE_ERR_SHORT;
         }
-        return (m.uKeepAliveMs == 0 || m.uLossMs < m.uKeepAliveMs) ? WIRE_ERR_VALUE : WIRE_OK;
+        for (std::string* pText : {&m.identity.strSerial, &m.identity.strModel, &m.identity.strFirmware,
+                                   &m.identity.strIsp}) {
+            if (int e = _read_text(r, kMaxIdentityBytes, *pText)) {
+                return e;
+            }
+        }
+        return WIRE_OK;
     });
 }
 

@@ -14,6 +14,7 @@ enum MessageType : uint16_t {
     MSG_LOGIN_PROOF = 0x0002,        // HMAC proof -> login accepted (keep-alive period)
     MSG_KEEPALIVE = 0x0003,
     MSG_LOGOUT = 0x0004,
+    MSG_LOGIN_PROOF_ID = 0x0005,     // HMAC proof -> login accepted and the camera's fixed identity
 
     // Identity and login-time reads
     MSG_GET_CAMERA_ID = 0x0101,

@@ -78,6 +78,21 @@ struct LoginAccepted {           // LOGIN_PROOF answer
     uint32_t uKeepAliveMs = kKeepAlivePeriodMs;
     uint32_t uLossMs = kKeepAliveLossMs;
 };
+// The camera's values that stay fixed while a connection lasts: they change only across a reboot,
+// which ends every connection. LOGIN_PROOF_ID answers them with the login, so reading them later
+// needs no round trip.
+struct LoginIdentity {
+    int32_t iCameraId = 0;       // as GET_CAMERA_ID
+    int32_t iTypeCode = 0;       // as GET_CAMERA_TYPE
+    std::string strSerial;       // as GET_CAMERA_SN; each text at most kMaxIdentityBytes
+    std::string strModel;        // as GET_CAMERA_MODEL
+    std::string strFirmware;     // as GET_FIRMWARE_VERSION
+    std::string strIsp;          // as GET_ISP_VERSION
+};
+struct LoginAcceptedIdentity {   // LOGIN_PROOF_ID answer: the LOGIN_PROOF answer, then the identity
+    LoginAccepted accepted;
+    LoginIdentity identity;
+};
 struct PasswordChange {          // SET_PASSWORD request; made and opened by wire/Login.h
     std::array<uint8_t, 16> abySalt{};
     std::array<uint8_t, kMaxPasswordBytes> abySealed{};
@@ -93,6 +108,8 @@ void EncodePayload(const LoginProof& msg, std::vector<uint8_t>& vecOut);
 int DecodePayload(const uint8_t* pData, size_t nSize, LoginProof& msg);
 void EncodePayload(const LoginAccepted& msg, std::vector<uint8_t>& vecOut);
 int DecodePayload(const uint8_t* pData, size_t nSize, LoginAccepted& msg);
+int EncodePayload(const LoginAcceptedIdentity& msg, std::vector<uint8_t>& vecOut);
+int DecodePayload(const uint8_t* pData, size_t nSize, LoginAcceptedIdentity& msg);
 int EncodePayload(const PasswordChange& msg, std::vector<uint8_t>& vecOut);
 int DecodePayload(const uint8_t* pData, size_t nSize, PasswordChange& msg);
 
