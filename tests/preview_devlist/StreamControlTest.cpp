@@ -1,8 +1,11 @@
 // Opening and closing streams from the device list: the menu's toggle frees a window and opens the
 // stream again where the grid's rules say, a double-click on a playing camera only moves the focus,
 // every refusal has its code and leaves the grid consistent, and the list control's mouse events
-// (left, double, right click, wheel) reach the dialog as the row messages.
+// (left, double, right click, wheel) reach the dialog as the row messages. A camera that loses its
+// connection or is deleted leaves no session in the full-screen window.
 #include "DevListFixture.h"
+
+#include "preview/VideoFullScreen.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -85,6 +88,35 @@ TEST_F(DevStreams, DoubleClickOnAPlayingCameraOnlyMovesTheFocus)
     // A single click only moves the focus too.
     EXPECT_EQ(LeftUp(1), CDlgMainPreviewDeviceList::kClickOk);
     EXPECT_EQ(Grid().GetFocusIndex(), 1);
+    ExpectConsistent();
+}
+
+TEST_F(DevStreams, LostConnectionAndDeletionLeaveNoSessionInTheFullScreenWindow)
+{
+    Announce(0);
+    ASSERT_EQ(DoubleClick(0), CDlgMainPreviewDeviceList::kClickOk);
+    CameraSession* pMain = Cam(0).Session(STREAM_1);
+    Grid().SetWindowFocus(CellOf(pMain), true);
+    GetNotifyManager()->Notify(N__MAINPREVIEW_FULL_SCREEN, 0);
+    ASSERT_EQ(Grid().GetFullScreen()->GetSession(), pMain);
+
+    // The connection is lost: the full-screen window lets go before the cell closes.
+    GetNotifyManager()->Notify(CLOSE_WND_BY_SESSION_ID, reinterpret_cast<NotifyParam>(pMain));
+    EXPECT_EQ(Grid().GetFullScreen()->GetSession(), nullptr);
+    EXPECT_EQ(CellOf(pMain), -1);
+    EXPECT_EQ(Cam(0).pDevice->getStatus().iStreamArr[0], STATUS_NO_STREAM);
+
+    // Opened and shown full screen again, then deleted: nothing of it stays behind.
+    ASSERT_EQ(DoubleClick(0), CDlgMainPreviewDeviceList::kClickOk);
+    Grid().SetWindowFocus(CellOf(pMain), true);
+    GetNotifyManager()->Notify(N__MAINPREVIEW_FULL_SCREEN, 0);
+    ASSERT_EQ(Grid().GetFullScreen()->GetSession(), pMain);
+    Delete(0);
+    Cam(0).pDevice.reset();
+    EXPECT_EQ(Grid().GetFullScreen()->GetSession(), nullptr);
+    Grid().GetFullScreen()->Dispatch(WM_KEYDOWN, VK_ESCAPE, 0);
+    Grid().SendMessage(WM_TIMER, CVideoWnds::kTimerStatus, 0);
+    EXPECT_EQ(Rows().GetItemCount(), 0);
     ExpectConsistent();
 }
 
