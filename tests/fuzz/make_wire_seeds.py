@@ -22,6 +22,11 @@ def seeds():
     yield "login", bytes([1]) + frame(0x0001, text(b"admin") + struct.pack("<i", 0)) + frame(
         0x0001, bytes(range(32)), flags=ANSWER) + frame(0x0002, bytes(32), 2) + frame(
         0x0002, struct.pack("<II", 2000, 6000), 2, ANSWER) + frame(0x0003, request_id=3)
+    identity = struct.pack("<IIii", 2000, 6000, 4711, 28) + text(b"SN-0001") + text(b"QRA-200") + text(
+        b"1.2.3") + text(b"ISP 7.1")
+    yield "login_identity", bytes([7]) + frame(0x0002, bytes(32), 2) + frame(0x0005, bytes(32), 2) + frame(
+        0x0005, result=-3, request_id=2, flags=ANSWER) + frame(0x0005, bytes(range(32)), 3) + frame(
+        0x0005, identity, 3, ANSWER)
     info = struct.pack("<iiiB3xiiiiiii", 0, 1, 5, 0, 1615766400, 40, 1920, 1080, 0, 0, 0)
     nal = b"\x00\x00\x00\x01\x65" + bytes(27)
     yield "live_frames", bytes([13]) + frame(0x0501, struct.pack("<i", -1)) + frame(
