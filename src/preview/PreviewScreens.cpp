@@ -1,7 +1,9 @@
 // Screens of the preview tab for the screenshot tool: the tab with the four-window grid ("preview")
 // and with the one-window layout ("preview-one"). No camera is reached: the camera library stand-in
-// answers every call, and the cells show a generated test picture, presented on their render
-// surfaces as the camera library would present a decoded frame (fitted to 16:9).
+// answers every call, the device list shows cameras announced as online, and the cells show a
+// generated test picture, presented on their render surfaces as the camera library would present a
+// decoded frame (fitted to 16:9).
+#include "bus/NotifyIds.h"
 #include "camera/FakeCameraLib.h"
 #include "media/VideoSurface.h"
 #include "platform/window/Dialog.h"
@@ -11,6 +13,8 @@
 #include "preview/DialogMainPreview.h"
 #include "preview/VideoGeometry.h"
 #include "preview/VideoWnds.h"
+#include "registry/model/CameraInfo.h"
+#include "registry/model/Device.h"
 #include "skin/SkinPaths.h"
 
 #include <QLinearGradient>
@@ -18,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -132,8 +137,22 @@ protected:
             m_page.GetToolbarButton(CDialogMainPreview::kIdQuarter)->SetSkin(SkinPath("2-preview\\", "quarter_screen.jpg"));
         }
         const bool bCn = GetLanguage() == kLanguageChinese;
-        static const char* const aCn[] = {"一号阶梯教室", "二号阶梯教室", "物理实验室"};
-        static const char* const aEn[] = {"Lecture hall A", "Lecture hall B", "Physics lab"};
+        static const char* const aCn[] = {"一号阶梯教室", "二号阶梯教室", "物理实验室", "报告厅"};
+        static const char* const aEn[] = {"Lecture hall A", "Lecture hall B", "Physics lab", "Auditorium"};
+        for (int i = 0; i < 4; ++i) {
+            auto pCamera = std::make_unique<CameraInfo>();
+            InitCameraInfo(*pCamera);
+            pCamera->lCameraID = 52001 + i;
+            pCamera->lAppCamID = 1001 + i;
+            SetCameraText(pCamera->szName, bCn ? aCn[i] : aEn[i]);
+            auto pDevice = std::make_unique<Device>();
+            pDevice->setCamera(pCamera.get());
+            GetNotifyManager()->Notify(N__CAMERA_NEW_ONLINE, reinterpret_cast<NotifyParam>(pCamera.get()));
+            m_vecCameras.push_back(std::move(pCamera));
+            m_vecDevices.push_back(std::move(pDevice));
+        }
+        CDlgMainPreviewDeviceList& list = m_page.GetDeviceList();
+        list.SelectCamRow(list.GetList(), 1001);
         const int iPictures = m_iLayout == 1 ? 1 : 3;   // the last quarter cell stays empty
         for (int i = 0; i < iPictures; ++i)
             _present_test_card(pGrid->GetCell(i), i, bCn ? QString::fromUtf8(aCn[i]) : QString::fromLatin1(aEn[i]));
@@ -142,6 +161,9 @@ protected:
 
 private:
     int m_iLayout;
+    // The cameras outlive the tab that lists them (members go in reverse order).
+    std::vector<std::unique_ptr<CameraInfo>> m_vecCameras;
+    std::vector<std::unique_ptr<Device>> m_vecDevices;
     CDialogMainPreview m_page;
 };
 
