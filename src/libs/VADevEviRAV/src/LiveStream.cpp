@@ -82,8 +82,11 @@ bool CLiveStream::_on_video(CMediaItem& item)
         LibLog(LOG_DETAIL, "login %d: video frame %d (%u bytes) did not decode; waiting for a key frame", LoginId(),
                item.stInfo.iSequence, item.nSize);
     }
+    // A frame that came in while this one decoded replaces its picture at once: converting this one
+    // would be work nobody sees.
+    const bool bSuperseded = _pending_video() > 0;
     const auto tNow = std::chrono::steady_clock::now();
-    if (nPending == 0 || tNow - m_tLastPresent >= kPresentGap) {
+    if (!bSuperseded || tNow - m_tLastPresent >= kPresentGap) {
         if (m_presenter.PresentNewest()) {
             m_tLastPresent = tNow;
             return true;

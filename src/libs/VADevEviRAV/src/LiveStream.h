@@ -14,8 +14,8 @@
 // the login's sound is open and the speaker plays this login.
 //
 // Newest picture only: a decoded picture is scaled and presented only when no newer video frame is
-// waiting behind it (or when the last present is older than kPresentGap, so a decoder that barely
-// keeps up still shows a moving picture). A thread that falls more than kMaxBacklog frames behind
+// waiting behind it once it is decoded (or when the last present is older than kPresentGap, so a
+// decoder that barely keeps up still shows a moving picture). A thread that falls more than kMaxBacklog frames behind
 // stops decoding until the next key frame.
 namespace vadev {
 

@@ -2,7 +2,8 @@
 // Halving an 8-bit picture plane: every output sample is the rounded mean of a 2x2 block (the mean of
 // the two rows' rounded means, as the SIMD average instructions give it). Used before libswscale when
 // the target is at most half the decoded size: a box filter over 2x2 blocks is both the cheapest
-// first step down (SSE2: 32 source bytes per step) and the right low-pass for it.
+// first step down (SSE2: 32 source bytes per step, AVX2 where the processor has it: 64) and the right
+// low-pass for it.
 
 #include <cstdint>
 
