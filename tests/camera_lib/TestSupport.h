@@ -51,8 +51,9 @@ inline long long MsSince(TestClock::time_point t)
     return std::chrono::duration_cast<std::chrono::milliseconds>(TestClock::now() - t).count();
 }
 
-// How far past its time-out a call may come back: room for a loaded test machine, still far below
-// the delays the fake camera uses, so a call that waited for its answer is caught.
-inline constexpr int kTimeoutSlackMs = 250;
+// How far past its time-out a call may come back. The caller waits on its own deadline, so only the
+// wake-up of a thread on a loaded machine comes on top; the delays the fake camera uses lie far
+// beyond, so a call that waited for its answer is caught.
+inline constexpr int kTimeoutSlackMs = 100;
 
 }  // namespace camtest

@@ -34,6 +34,13 @@ namespace {
 constexpr int kCameras = 3;
 constexpr unsigned kRebootMs = 800;
 constexpr int kPort = 3478;
+// How far past its time-out a call may come back.
+constexpr long long kTimeoutSlackMs = 100;
+
+long long _ms_since(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // Disconnect reports, per login.
 std::mutex g_lock;
@@ -246,7 +253,10 @@ TEST_F(CSimCameras, FailuresComeBackAsTheirCodes)
     Ok("refuse 2 off");
     EXPECT_EQ(Login(kCameras + 1, 0, "admin", 1000), SDK_ERR_CONNECT) << "no camera at that address";
     Ok("silent 2 on");
+    auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Login(2, 0, "admin", 500), SDK_ERR_TIMEOUT);
+    EXPECT_GE(_ms_since(t0), 495);
+    EXPECT_LE(_ms_since(t0), 500 + kTimeoutSlackMs);
     Ok("silent 2 off");
 
     const int iLogin = Login(2);
@@ -259,7 +269,10 @@ TEST_F(CSimCameras, FailuresComeBackAsTheirCodes)
 
     Ok("delay 2 CONFIG_STREAM 400");
     StreamConfigRequest stStream{};
+    t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(SDK_ConfigSteaming(iLogin, &stStream, 100), SDK_ERR_TIMEOUT);
+    EXPECT_GE(_ms_since(t0), 95);
+    EXPECT_LE(_ms_since(t0), 100 + kTimeoutSlackMs);
     Ok("delay 2 CONFIG_STREAM 0");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the late answer arrives meanwhile
     EXPECT_GT(SDK_ConfigSteaming(iLogin, &stStream, 1000), 0);
@@ -272,6 +285,61 @@ TEST_F(CSimCameras, FailuresComeBackAsTheirCodes)
     EXPECT_EQ(nDays, -1);
     EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
     EXPECT_GT(SDK_LogoutCamera(iLogin), 0);
+}
+
+// The values that stay fixed while a connection lasts come with the login (or, from a camera that
+// does not send them, are asked for) and change only with a new connection; the name is read anew.
+TEST_F(CSimCameras, FixedIdentityHoldsForTheConnectionAndTheNameIsReadAnew)
+{
+    const std::string strSerial = s_pSim->StatusField(2, "serial");
+    for (const bool bAsked : {false, true}) {
+        SCOPED_TRACE(bAsked ? "identity asked for" : "identity with the login");
+        if (bAsked) {
+            Ok("fail 2 LOGIN_PROOF_ID -3");
+        }
+        const int iLogin = Login(2);
+        ASSERT_GT(iLogin, 0);
+        int iId = 0;
+        int iType = 0;
+        char szSerial[SDK_CAMERA_SN_SIZE] = {};
+        char szVersion[SDK_IMAGE_VERSION_SIZE] = {};
+        EXPECT_GT(SDK_GetCameraID(iLogin, &iId), 0);
+        EXPECT_EQ(std::to_string(static_cast<uint32_t>(iId)), s_pSim->StatusField(2, "id"));
+        EXPECT_GT(SDK_GetCameraType(iLogin, &iType), 0);
+        EXPECT_EQ(std::to_string(iType), s_pSim->StatusField(2, "type"));
+        EXPECT_GT(SDK_GetCameraSN(iLogin, szSerial), 0);
+        EXPECT_EQ(szSerial, strSerial);
+        EXPECT_GT(SDK_GetDeviceCurrentImageVersion(iLogin, szVersion), 0);
+        EXPECT_EQ(szVersion, s_pSim->StatusField(2, "firmware"));
+        EXPECT_GT(SDK_LogoutCamera(iLogin), 0);
+        Ok("fail 2 LOGIN_PROOF_ID off");
+    }
+
+    const int iLogin = Login(2);
+    const int iOther = Login(2, 1);
+    ASSERT_GT(iLogin, 0);
+    ASSERT_GT(iOther, 0);
+    DeviceName stName{};
+    stName.iOperation = WIRE_OP_WRITE;
+    wire::WriteText(stName.szName, "Side Door");
+    ASSERT_GT(SDK_SetCameraName(iOther, &stName), 0);
+    char szName[SDK_CAMERA_NAME_SIZE] = {};
+    EXPECT_GT(SDK_GetCameraName(iLogin, szName), 0);
+    EXPECT_STREQ(szName, "Side Door") << "a name changed by another login";
+
+    // A fixed value changes only with the connection: the camera ends it, the next login has the new one.
+    Ok("set 2 serial SN-CHANGED-1");
+    ASSERT_TRUE(_wait_for([&] { return _reports(iLogin) == 1 && _reports(iOther) == 1; }, 10000));
+    char szSerial[SDK_CAMERA_SN_SIZE] = {};
+    EXPECT_EQ(SDK_GetCameraSN(iLogin, szSerial), SDK_ERR_CONN_BROKEN);
+    SDK_LogoutCamera(iLogin);
+    SDK_LogoutCamera(iOther);
+    const int iAgain = Login(2);
+    ASSERT_GT(iAgain, 0);
+    EXPECT_GT(SDK_GetCameraSN(iAgain, szSerial), 0);
+    EXPECT_STREQ(szSerial, "SN-CHANGED-1");
+    SDK_LogoutCamera(iAgain);
+    Ok("set 2 serial " + strSerial);
 }
 
 TEST_F(CSimCameras, PasswordChangeLocksOutTheOldPassword)
