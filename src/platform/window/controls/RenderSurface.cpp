@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 
 CRenderSurface::CRenderSurface(CWnd* pHost) : QWidget(pHost != nullptr ? pHost->GetWidget() : nullptr)
@@ -99,9 +100,36 @@ void CRenderSurface::_post_repaint()
         this,
         [this] {
             m_bRepaintPosted.store(false);
-            update();
+            _follow_picture_rect();
+            update(m_rcShown.isEmpty() ? rect() : m_rcShown);
         },
         Qt::QueuedConnection);
+}
+
+void CRenderSurface::_follow_picture_rect()
+{
+    QRect rc;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_picture.pPixels != nullptr) {
+            rc = QRect(m_picture.iX, m_picture.iY, m_picture.iWidth, m_picture.iHeight) & rect();
+        }
+    }
+    if (rc == m_rcShown) {
+        return;
+    }
+    // What the old rectangle covered and the new one does not is the window's again.
+    if (QWidget* pParent = parentWidget(); pParent != nullptr && !m_rcShown.isEmpty()) {
+        pParent->update(QRegion(m_rcShown.translated(pos())).subtracted(QRegion(rc.translated(pos()))));
+    }
+    m_rcShown = rc;
+    if (rc.isEmpty()) {
+        clearMask();
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    } else {
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+        setMask(QRegion(rc));
+    }
 }
 
 void CRenderSurface::paintEvent(QPaintEvent* /*pEvent*/)
@@ -113,10 +141,18 @@ void CRenderSurface::paintEvent(QPaintEvent* /*pEvent*/)
     }
     QPainter painter(this);
     if (picture.pPixels != nullptr) {
+        const QRect rcPicture(picture.iX, picture.iY, picture.iWidth, picture.iHeight);
+        if (!m_rcShown.isEmpty() && !rcPicture.contains(m_rcShown)) {
+            // A picture of another rectangle came after the mask was set: the part of the mask it
+            // leaves open is painted dark until the next repaint moves the mask.
+            painter.fillRect(m_rcShown, Qt::black);
+        }
         const QImage image(picture.pPixels.get(), picture.iWidth, picture.iHeight, picture.iStride,
                            QImage::Format_RGB32);
-        painter.drawImage(QPoint(picture.iX, picture.iY), image);
+        painter.drawImage(rcPicture.topLeft(), image);
         ++m_nPainted;
+    } else if (!m_rcShown.isEmpty()) {
+        painter.fillRect(m_rcShown, Qt::black);   // cleared after the mask was set; the next repaint lifts it
     }
     if (m_fnOverlay) {
         m_fnOverlay(painter);
@@ -128,6 +164,7 @@ void CRenderSurface::resizeEvent(QResizeEvent* pEvent)
     m_iWidth.store(pEvent->size().width());
     m_iHeight.store(pEvent->size().height());
     QWidget::resizeEvent(pEvent);
+    _follow_picture_rect();
 }
 
 bool CRenderSurface::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -6,12 +6,16 @@
 // so the window's own background and frame show; it is transparent to the mouse, so the window gets
 // its ordinary mouse messages.
 //
+// While a picture is shown the surface is masked to the picture's rectangle and paints it opaquely,
+// so a new picture repaints the surface alone, not the windows under it (the cell, the grid, the tab
+// and the main window would otherwise repaint their backgrounds under every picture).
+//
 // Newest frame only: a picture that arrives before the previous one was painted replaces it; one
 // repaint is posted to the user-interface thread however many pictures arrive meanwhile.
 //
 // A window that draws over its video (zones, marks) hands a painter hook to SetOverlayPainter: it
 // runs on the user-interface thread after every paint of the surface, in the window's client
-// coordinates (the surface covers the client area exactly).
+// coordinates (the surface covers the client area exactly), clipped to the picture while one is shown.
 //
 // Threads: construct and destroy on the user-interface thread (the destructor unregisters and waits
 // for a running Present); Present, Clear and GetSize come from decoder threads.
@@ -61,6 +65,8 @@ protected:
 private:
     void _init(void* hHandle);
     void _post_repaint();
+    // The mask and opaque painting follow the newest picture's rectangle (user-interface thread).
+    void _follow_picture_rect();
 
     void* m_hHandle = nullptr;
     mutable std::mutex m_lock;
@@ -70,5 +76,6 @@ private:
     std::atomic<int> m_iHeight{0};
     std::atomic<int> m_nPresented{0};
     int m_nPainted = 0;
+    QRect m_rcShown;   // the mask: the shown picture's rectangle, empty without a picture
     std::function<void(QPainter&)> m_fnOverlay;
 };
