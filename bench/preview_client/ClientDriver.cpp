@@ -3,6 +3,7 @@
 #include "app/KestroDlg.h"
 #include "bus/INotifySink.h"
 #include "bus/NotifyIds.h"
+#include "camera/session/CameraSession.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/controls/RenderSurface.h"
 #include "preview/DialogMainPreview.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int kPollMs = 20;
+constexpr int kPtzSpeed = 40;
+constexpr int kPtzStop = 1;   // the release: stops every motion
 
 }  // namespace
 
@@ -125,12 +128,29 @@ std::vector<CClientDriver::SCellCount> CClientDriver::CellCounts(int nCells) con
     return vec;
 }
 
-void CClientDriver::MaximiseRow(int iRow)
+int CClientDriver::MoveHead(int iCell, int iCommand, int iMs)
+{
+    CVideoWnds* pGrid = _preview() ? _preview()->GetVideoWnds() : nullptr;
+    CameraSession* pSession = pGrid ? pGrid->GetCellSession(iCell) : nullptr;
+    if (!pSession)
+        return 1;
+    if (pSession->callPtzControl(iCommand, kPtzSpeed, 0, 0) != 0)
+        return 2;
+    Pump(iMs);
+    return pSession->callPtzControl(iCommand, kPtzSpeed, kPtzStop, 0) == 0 ? 0 : 2;
+}
+
+void CClientDriver::FocusRow(int iRow)
 {
     if (!_preview())
         return;
     _preview()->GetDeviceList().PostMessage(WM_EXLIST_LBUTTONUP, static_cast<WPARAM>(iRow), 0);
     Pump(100);
+}
+
+void CClientDriver::MaximiseRow(int iRow)
+{
+    FocusRow(iRow);
     GetNotifyManager()->Notify(N__MAINPREVIEW_WND_MAX_SIZE, 0);
 }
 

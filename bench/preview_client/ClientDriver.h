@@ -47,7 +47,14 @@ public:
     };
     std::vector<SCellCount> CellCounts(int nCells) const;
 
-    // A left click on a row (the grid's focus goes to its camera's cell), then maximise.
+    // Moves the PTZ head of the camera shown in a cell as the PTZ buttons do: iCommand (0 left,
+    // 1 up, 2 right, 3 down, 8 zoom in, 9 zoom out) pressed for iMs, then released. 0; 1 no stream
+    // in the cell; 2 the camera refused.
+    int MoveHead(int iCell, int iCommand, int iMs);
+
+    // A left click on a row: the grid's focus goes to its camera's cell.
+    void FocusRow(int iRow);
+    // The focus to a row's cell, then maximise.
     void MaximiseRow(int iRow);
     // Maximise again: the cells come back.
     void RestoreGrid();

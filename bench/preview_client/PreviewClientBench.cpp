@@ -21,6 +21,7 @@
 #include "ChildProcess.h"
 #include "ClientDriver.h"
 #include "DecodeReference.h"
+#include "PaintCounter.h"
 #include "SimControl.h"
 #include "WorkFolder.h"
 
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,7 +135,28 @@ bool _save(const QImage& img, const std::string& strDir, const char* pszName)
 
 // ---- screenshots
 
-int _take_shots(const SBenchOptions& opt, CClientDriver& client)
+// Four different views for the four cells: the first camera keeps following the lecturer, the others
+// stop tracking and are steered as a user would with the PTZ buttons.
+void _vary_views(CClientDriver& client, int iControlPort)
+{
+    constexpr int kLeft = 0, kRight = 2, kZoomOut = 9;
+    struct SMove {
+        int iCell;
+        int iCommand;
+        int iMs;
+    };
+    static constexpr SMove kMoves[] = {{1, kZoomOut, 2500}, {2, kLeft, 1800}, {2, kZoomOut, 1200},
+                                       {3, kRight, 1200}, {3, kZoomOut, 600}};
+    std::string strAnswer;
+    for (int iCamera = 2; iCamera <= 4; ++iCamera)
+        bench::SimQuery(iControlPort, "set " + std::to_string(iCamera) + " tracking 0", 3000, strAnswer);
+    for (const SMove& move : kMoves) {
+        if (client.MoveHead(move.iCell, move.iCommand, move.iMs) != 0)
+            std::fprintf(g_pErr, "cell %d: the camera did not move\n", move.iCell);
+    }
+}
+
+int _take_shots(const SBenchOptions& opt, CClientDriver& client, int iControlPort)
 {
     QDir().mkpath(QString::fromStdString(opt.strShots));
     const std::string strDir = QDir(QString::fromStdString(opt.strShots)).absolutePath().toStdString();
@@ -151,6 +174,7 @@ int _take_shots(const SBenchOptions& opt, CClientDriver& client)
         std::fprintf(g_pErr, "the four cells did not all show pictures\n");
         return 1;
     }
+    _vary_views(client, iControlPort);
     // Pictures fitted to the cells and the streams past their first key frames.
     CClientDriver::Pump(3000);
     bOk &= _save(client.GrabMain(), strDir, "preview-4-live.png");
@@ -161,6 +185,8 @@ int _take_shots(const SBenchOptions& opt, CClientDriver& client)
     client.RestoreGrid();
     CClientDriver::Pump(1000);
 
+    // The second camera's wide view of the room over the whole screen.
+    client.FocusRow(1);
     if (!client.FullScreen(kPictureTimeoutMs)) {
         std::fprintf(g_pErr, "the full-screen window showed no picture\n");
         return 1;
@@ -177,8 +203,10 @@ int _take_shots(const SBenchOptions& opt, CClientDriver& client)
 struct SRun {
     double dWall = 0;
     double dCpu = 0;
+    double dUiCpu = 0;   // the user-interface thread's part
     std::vector<CClientDriver::SCellCount> vecCells;
     std::vector<bench::SSimMediaCount> vecSent;   // per camera, during the run; empty when unknown
+    std::multimap<long long, std::string, std::greater<>> mapPaints;   // most painted windows
 };
 
 int _measure(const SBenchOptions& opt, CClientDriver& client, int iControlPort, SRun& run)
@@ -194,14 +222,19 @@ int _measure(const SBenchOptions& opt, CClientDriver& client, int iControlPort, 
         std::fprintf(g_pErr, "%d of %d cells opened, not all of them show pictures\n", nOpen, nCells);
         return 1;
     }
+    CPaintCounter paints;
     const std::vector<bench::SSimMediaCount> vecSent0 = _sent(iControlPort);
     const std::vector<CClientDriver::SCellCount> vecStart = client.CellCounts(nCells);
+    const std::map<std::string, long long> mapPaints0 = paints.Counts();
     const double dCpu0 = bench::ProcessCpuSeconds();
+    const double dUiCpu0 = bench::ThreadCpuSeconds();
     const int64_t llT0 = bench::NowNs();
     CClientDriver::Pump(opt.iSeconds * 1000);
+    run.dUiCpu = bench::ThreadCpuSeconds() - dUiCpu0;
     run.dCpu = bench::ProcessCpuSeconds() - dCpu0;
     run.dWall = static_cast<double>(bench::NowNs() - llT0) / 1e9;
     run.vecCells = client.CellCounts(nCells);
+    run.mapPaints = PaintDifference(mapPaints0, paints.Counts(), 6);
     run.vecSent = _sent(iControlPort);
     if (run.vecSent.size() == vecSent0.size()) {
         for (size_t i = 0; i < run.vecSent.size(); ++i) {
@@ -240,8 +273,12 @@ int _report(const SRun& run, const bench::CDecodeReference& backToBack,
         std::printf("  camera %zu: sent %.1f fps, dropped %llu at its socket\n", i + 1,
                     static_cast<double>(run.vecSent[i].ullReplayed) / run.dWall, run.vecSent[i].ullDropped);
     }
-    std::printf("  client CPU %.2f s = %.2f CPU s per s (%.0f%% of one core)\n", run.dCpu, dCpuPerSecond,
-                100.0 * dCpuPerSecond);
+    std::printf("  paint events per second:");
+    for (const auto& [llCount, strWhat] : run.mapPaints)
+        std::printf(" %s %.1f;", strWhat.c_str(), static_cast<double>(llCount) / run.dWall);
+    std::printf("\n");
+    std::printf("  client CPU %.2f s = %.2f CPU s per s (%.0f%% of one core), user-interface thread %.3f CPU s per s\n",
+                run.dCpu, dCpuPerSecond, 100.0 * dCpuPerSecond, run.dUiCpu / run.dWall);
     std::printf("  decode-only, paced, %d threads x %d fps: %.2f ms per frame = %.2f CPU s per s\n", nCells,
                 kStreamFps, paced.dCpuPerFrame * 1e3, dPacedPerSecond);
     std::printf("  decode-only, back to back, 1 thread: %.2f ms per frame = %.2f CPU s per s for %d streams\n",
@@ -314,7 +351,7 @@ int main(int argc, char** argv)
             std::fprintf(g_pErr, "the main window could not be made\n");
             iResult = 1;
         } else {
-            iResult = bShots ? _take_shots(opt, client) : _measure(opt, client, iControlPort, run);
+            iResult = bShots ? _take_shots(opt, client, iControlPort) : _measure(opt, client, iControlPort, run);
         }
         client.Close();
     }
