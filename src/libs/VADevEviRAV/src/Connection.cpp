@@ -46,11 +46,13 @@ const char* StateName(CConnection::State eState)
     return "?";
 }
 
-CConnection::CConnection(asio::io_context& io, std::string strIp, uint16_t wPort, int iChannel)
+CConnection::CConnection(asio::io_context& io, asio::io_context& callbacks, std::string strIp, uint16_t wPort,
+                         int iChannel)
     : m_strIp(std::move(strIp)),
       m_wPort(wPort),
       m_iChannel(iChannel),
       m_strand(asio::make_strand(io)),
+      m_callbacks(callbacks.get_executor()),
       m_socket(m_strand),
       m_timerKeepAlive(m_strand),
       m_timerClose(m_strand),
@@ -376,10 +378,14 @@ void CConnection::_on_upgrade_progress(const wire::CFrame& frame)
     if (wire::DecodePayload(frame.vecPayload.data(), frame.vecPayload.size(), stProgress) != wire::WIRE_OK) {
         return;
     }
-    char szText[sizeof(stProgress.szText) + 1] = {};
-    std::memcpy(szText, stProgress.szText, sizeof(stProgress.szText));
     LibLog(LOG_INFO, "login %d: upgrade progress %d", LoginId(), stProgress.iCode);
-    m_slotUpgrade.Invoke(LoginId(), static_cast<int>(stProgress.iCode), static_cast<const char*>(szText));
+    auto self = shared_from_this();
+    asio::post(m_callbacks, [self, stProgress] {
+        char szText[sizeof(stProgress.szText) + 1] = {};
+        std::memcpy(szText, stProgress.szText, sizeof(stProgress.szText));
+        self->m_slotUpgrade.Invoke(self->LoginId(), static_cast<int>(stProgress.iCode),
+                                   static_cast<const char*>(szText));
+    });
 }
 
 void CConnection::_send(std::vector<uint8_t>&& vecBytes)

@@ -32,7 +32,9 @@
 // handler. A close on the caller's request reports nothing.
 //
 // Pushed media frames go from the strand to the login's media (LoginMedia.h), which queues them for
-// the stream's own thread; when those threads fall behind, reading pauses until they catch up.
+// the stream's own thread; when those threads fall behind, reading pauses until they catch up. The
+// camera's upgrade progress goes to the callbacks' executor, in order; no caller code runs on the
+// strand.
 namespace vadev {
 
 class CConnection : public std::enable_shared_from_this<CConnection> {
@@ -40,7 +42,8 @@ public:
     enum class State : int { kNew, kActive, kBroken, kClosed };
     using BrokenHandler = std::function<void(const std::shared_ptr<CConnection>&)>;
 
-    CConnection(asio::io_context& io, std::string strIp, uint16_t wPort, int iChannel);
+    // io runs the socket and the timers; callbacks runs the upgrade callback with the camera's progress.
+    CConnection(asio::io_context& io, asio::io_context& callbacks, std::string strIp, uint16_t wPort, int iChannel);
     ~CConnection();
     CConnection(const CConnection&) = delete;
     CConnection& operator=(const CConnection&) = delete;
@@ -124,6 +127,7 @@ private:
     const int m_iChannel;
 
     asio::strand<asio::io_context::executor_type> m_strand;
+    asio::io_context::executor_type m_callbacks;
     asio::ip::tcp::socket m_socket;
     asio::steady_timer m_timerKeepAlive;
     asio::steady_timer m_timerClose;

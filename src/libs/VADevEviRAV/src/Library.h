@@ -7,8 +7,8 @@
 #include "Notifier.h"
 
 // The library's process-wide state, made on first use and kept until the process ends: the I/O
-// threads that run every connection, the event thread of the disconnect reports, the login table
-// and the LAN side.
+// thread that runs every connection, the LAN side and its thread, the event thread of the disconnect
+// reports and the upgrade progress, and the login table.
 namespace vadev {
 
 class CLibrary {
@@ -16,6 +16,7 @@ public:
     static CLibrary& Get();
 
     CIoService& Io() { return m_io; }
+    CIoService& Events() { return m_events; }
     CNotifier& Notifier() { return m_notifier; }
     CLoginTable& Logins() { return m_logins; }
     CLanClient& Lan() { return m_lan; }
@@ -27,6 +28,7 @@ private:
     CLibrary();
 
     CIoService m_io;
+    CIoService m_lanIo;
     CIoService m_events;
     CNotifier m_notifier;
     CLoginTable m_logins;

@@ -153,7 +153,8 @@ int LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* p
     const wire::LoginAccepted& accepted = hs.accepted.accepted;
     const uint32_t uKeepAliveMs = std::clamp(accepted.uKeepAliveMs, kMinKeepAliveMs, kMaxKeepAliveMs);
     const uint32_t uLossMs = std::clamp(accepted.uLossMs, uKeepAliveMs, kMaxLossMs);
-    auto pConnection = std::make_shared<CConnection>(lib.Io().Context(), strIp, static_cast<uint16_t>(nPort), nChannel);
+    auto pConnection = std::make_shared<CConnection>(lib.Io().Context(), lib.Events().Context(), strIp,
+                                                     static_cast<uint16_t>(nPort), nChannel);
     if (hs.bIdentity) {
         pConnection->SetFixedIdentity(hs.accepted.identity);
     }
