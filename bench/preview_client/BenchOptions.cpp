@@ -29,7 +29,7 @@ const char* BenchUsage()
 {
     return "usage: bench_preview_client [--seconds 10] [--cameras 4] [--frames 300] [--lang cn|en]\n"
            "                            [--screen 1280x800] [--base-ip 127.0.0.N] [--port 3478]\n"
-           "                            [--keep] [--work-parent DIR]\n"
+           "                            [--keep] [--work-parent DIR] [--display]\n"
            "       bench_preview_client --shots DIR [--cameras 6] [--lang cn|en] [--replay] ...\n"
            "       (--camsim PATH, --camlist PATH, --skin DIR override the build's programs and pictures)\n";
 }
@@ -44,6 +44,10 @@ int ParseBenchOptions(int argc, char** argv, SBenchOptions& opt, std::string& st
             return 2;
         if (strKey == "--keep") {
             opt.bKeep = true;
+            continue;
+        }
+        if (strKey == "--display") {
+            opt.bDisplay = true;
             continue;
         }
         if (strKey == "--replay") {

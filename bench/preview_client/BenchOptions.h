@@ -14,6 +14,7 @@ struct SBenchOptions {
     std::string strShots;       // screenshot mode: the folder the pictures go to
     bool bReplay = true;        // the cameras replay the clip (screenshots: the scene unless --replay)
     bool bKeep = false;         // keep the working folder
+    bool bDisplay = false;      // the window system of the environment (e.g. X under Xvfb), not offscreen
     std::string strWorkParent;  // where the working folder is made (empty: the temporary folder)
     std::string strCamsim;
     std::string strCamlist;

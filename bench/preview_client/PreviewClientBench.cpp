@@ -105,7 +105,7 @@ std::vector<bench::SSimMediaCount> _sent(int iControlPort)
 
 // The client's surroundings: its working folder as the current directory, its state there too, the
 // offscreen screen.
-void _enter_work_folder(const bench::CWorkFolder& work)
+void _enter_work_folder(const bench::CWorkFolder& work, bool bOffscreen)
 {
     const int iLog = ::open(work.File("client.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (iLog >= 0) {
@@ -117,8 +117,10 @@ void _enter_work_folder(const bench::CWorkFolder& work)
     if (::chdir(work.Path().c_str()) != 0)
         std::fprintf(g_pErr, "cannot enter %s\n", work.Path().c_str());
     ::setenv("XDG_STATE_HOME", work.File("state").c_str(), 1);
-    const std::string strPlatform = "offscreen:configfile=" + work.ScreenConfigPath();
-    ::setenv("QT_QPA_PLATFORM", strPlatform.c_str(), 1);
+    if (bOffscreen) {
+        const std::string strPlatform = "offscreen:configfile=" + work.ScreenConfigPath();
+        ::setenv("QT_QPA_PLATFORM", strPlatform.c_str(), 1);
+    }
     SetConfigIniPath(work.ConfigPath());
 }
 
@@ -339,7 +341,7 @@ int main(int argc, char** argv)
     int iControlPort = 0;
     if (_start_cameras(opt, work, strBaseIp, strClip, sim, iControlPort) != 0)
         return 1;
-    _enter_work_folder(work);
+    _enter_work_folder(work, !opt.bDisplay);
 
     int iResult = 0;
     SRun run;
