@@ -1,7 +1,8 @@
 // What the whole client costs while it shows four live 1080p30 cameras in the preview grid.
 //
-// The client runs in this process, offscreen, as the program builds it (main window, device
-// manager, preview tab), in a working folder of its own whose CameraList.dat lists the cameras.
+// The client runs in this process, offscreen (--display: on the environment's window system), as the
+// program builds it (main window, device manager, preview tab), in a working folder of its own whose
+// CameraList.dat lists the cameras.
 // vantrel-camsim runs the cameras in a child process on loopback addresses and replays the
 // benchmark clip (bench/support) on every live stream at 30 fps. Once the cameras are online the
 // preview tab is shown and each camera's main stream is opened by a double-click on its row in the
@@ -12,7 +13,8 @@
 //     per stream, 30 frames a second each), measured in the same run; the back-to-back decode figure
 //     is printed beside it;
 //   - pictures per second per cell, as the cells' render surfaces count them (presented by the
-//     decoders, painted on the user-interface thread).
+//     decoders, painted on the user-interface thread), beside the frames each camera sent;
+//   - paint events per second of every window that repainted, and the user-interface thread's CPU.
 //
 // With --shots DIR it takes the documentation's screenshots instead (see README.md).
 #include "BenchClip.h"
@@ -103,8 +105,8 @@ std::vector<bench::SSimMediaCount> _sent(int iControlPort)
     return bench::ParseMediaAnswer(strAnswer);
 }
 
-// The client's surroundings: its working folder as the current directory, its state there too, the
-// offscreen screen.
+// The client's surroundings: its working folder as the current directory, its state and its log lines
+// there too, the offscreen screen.
 void _enter_work_folder(const bench::CWorkFolder& work, bool bOffscreen)
 {
     const int iLog = ::open(work.File("client.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
