@@ -12,6 +12,8 @@
 #include "ZOVezovAza.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -59,24 +61,43 @@ int CDialogDeviceManager::LoadCameraList()
 
 int CDialogDeviceManager::_insert_mgr_row(const SMgrRowData& row)
 {
-    m_mapRowData[row.m_iAppCamId] = row;
-    const int iRow = m_listMgr.InsertItem(m_listMgr.GetItemCount(), QStringLiteral("000"));
+    // The filter shows rows again from the kept data itself.
+    SMgrRowData& kept = m_mapRowData[row.m_iAppCamId];
+    if (&kept != &row)
+        kept = row;
+    // Appended rows take their number at once, so renumbering leaves them alone.
+    const int iRow = m_listMgr.InsertItem(m_listMgr.GetItemCount(), MgrRowNumber(m_listMgr.GetItemCount()));
     if (iRow < 0)
         return -1;
     m_listMgr.SetItemData(iRow, static_cast<std::uintptr_t>(row.m_iAppCamId));
-    m_listMgr.SetItemData2(iRow, static_cast<std::uintptr_t>(static_cast<unsigned>(row.m_lCameraID)));
+    if (row.m_lCameraID != 0)
+        m_listMgr.SetItemData2(iRow, static_cast<std::uintptr_t>(static_cast<unsigned>(row.m_lCameraID)));
     _show_row_texts(iRow, row);
     return iRow;
 }
 
 void CDialogDeviceManager::_show_row_texts(int iRow, const SMgrRowData& row)
 {
-    m_listMgr.SetItemText(iRow, MGR_COL_NAME, row.m_strName);
-    m_listMgr.SetItemText(iRow, MGR_COL_IP, row.m_strIp);
-    m_listMgr.SetItemText(iRow, MGR_COL_SERIAL, row.m_strSerial);
-    m_listMgr.SetItemText(iRow, MGR_COL_MODEL, row.m_strModel);
-    m_listMgr.SetItemText(iRow, MGR_COL_VERSION, row.m_strVersion);
-    m_listMgr.SetItemText(iRow, MGR_COL_STATUS, row.m_strStatus);
+    const std::pair<int, const QString*> aTexts[] = {
+        {MGR_COL_NAME, &row.m_strName},     {MGR_COL_IP, &row.m_strIp},           {MGR_COL_SERIAL, &row.m_strSerial},
+        {MGR_COL_MODEL, &row.m_strModel},   {MGR_COL_VERSION, &row.m_strVersion}, {MGR_COL_STATUS, &row.m_strStatus},
+    };
+    for (const auto& [iColumn, pText] : aTexts)
+        m_listMgr.SetItemText(iRow, iColumn, *pText);
+}
+
+int CDialogDeviceManager::_mgr_row_of(int iAppCamId)
+{
+    const auto itSeen = m_mapMgrRow.find(iAppCamId);
+    if (itSeen != m_mapMgrRow.end() && itSeen->second < m_listMgr.GetItemCount() &&
+        static_cast<int>(m_listMgr.GetItemData(itSeen->second)) == iAppCamId)
+        return itSeen->second;
+    m_mapMgrRow.clear();
+    const int iCount = m_listMgr.GetItemCount();
+    for (int i = 0; i < iCount; ++i)
+        m_mapMgrRow[static_cast<int>(m_listMgr.GetItemData(i))] = i;
+    const auto it = m_mapMgrRow.find(iAppCamId);
+    return it == m_mapMgrRow.end() ? -1 : it->second;
 }
 
 void CDialogDeviceManager::_set_row_status(int iAppCamId, int iStatus, const QString& strText)
@@ -86,15 +107,15 @@ void CDialogDeviceManager::_set_row_status(int iAppCamId, int iStatus, const QSt
         it->second.m_iStatus = iStatus;
         it->second.m_strStatus = strText;
     }
-    const int iRow = m_listMgr.FindItemByData(static_cast<std::uintptr_t>(iAppCamId));
+    const int iRow = _mgr_row_of(iAppCamId);
     if (iRow >= 0)
         m_listMgr.SetItemText(iRow, MGR_COL_STATUS, strText);
 }
 
-void CDialogDeviceManager::_renumber_mgr()
+void CDialogDeviceManager::_renumber_mgr(int iFromRow)
 {
     const int iCount = m_listMgr.GetItemCount();
-    for (int i = 0; i < iCount; ++i)
+    for (int i = std::max(iFromRow, 0); i < iCount; ++i)
         m_listMgr.SetItemText(i, MGR_COL_INDEX, MgrRowNumber(i));
 }
 
@@ -299,17 +320,19 @@ void CDialogDeviceManager::OnBtn_delete()
 {
     if (!ConfirmDelete(_tr(m_bCn, "确定要删除选中的设备？", "Delete the selected device?")))
         return;
+    const std::vector<int> vecRows = m_listMgr.GetSelectedItems();   // ascending
     std::vector<int> vecIds;
-    for (int iRow : m_listMgr.GetSelectedItems())
+    for (int iRow : vecRows)
         vecIds.push_back(static_cast<int>(m_listMgr.GetItemData(iRow)));
 
     std::vector<CameraInfo*> vecDeleted;
     {
         CAutoLock lock(m_cameras.m_cs_devices_unconn);
-        for (int iAppCamId : vecIds) {
-            const int iRow = m_listMgr.FindItemByData(static_cast<std::uintptr_t>(iAppCamId));
-            if (iRow >= 0)
-                m_listMgr.DeleteItem(iRow);
+        for (size_t i = 0; i < vecIds.size(); ++i) {
+            const int iAppCamId = vecIds[i];
+            // Each row deleted before this one moved it up by one.
+            const int iRow = vecRows[i] - static_cast<int>(i);
+            m_listMgr.DeleteItem(iRow);
             PrintLog(3, "CDialogDeviceManager.OnBtn_delete.  delete in listctrl index=%d app_camera_id=%d", iRow,
                      iAppCamId);
             if (CameraInfo* pCamera = m_cameras.FindCamera(iAppCamId)) {
@@ -377,7 +400,7 @@ int CDialogDeviceManager::update_mgr_device_list(int iAppCamId, const CameraInfo
         PrintLog(1, "CDialogDeviceManager::update_mgr_device_list not found in map mgr_dev ");
         return 2;
     }
-    const int iRow = m_listMgr.FindItemByData(static_cast<std::uintptr_t>(iAppCamId));
+    const int iRow = _mgr_row_of(iAppCamId);
     if (iRow < 0) {
         PrintLog(1, "CDialogDeviceManager::update_mgr_device_list iIndex=%d,  iIndex >= _list.size", iRow);
         return 3;
@@ -426,7 +449,7 @@ int CDialogDeviceManager::_update_online_device_info(int iAppCamId)
     row.m_strSerial = RecordText(copy.szSerial);
     row.m_strModel = RecordText(copy.szModel);
     row.m_strVersion = RecordText(copy.szVersion);
-    const int iRow = m_listMgr.FindItemByData(static_cast<std::uintptr_t>(iAppCamId));
+    const int iRow = _mgr_row_of(iAppCamId);
     if (iRow >= 0) {
         m_listMgr.SetItemText(iRow, MGR_COL_NAME, row.m_strName);
         m_listMgr.SetItemText(iRow, MGR_COL_SERIAL, row.m_strSerial);
@@ -446,19 +469,32 @@ int CDialogDeviceManager::_update_online_device_info(int iAppCamId)
 void CDialogDeviceManager::_filter_mgr()
 {
     PrintLog(5, "CDialogDeviceManager::_filter_mgr ");
-    const QString strFilter = m_editFilterMgr.GetText();
-    // Rows that do not match leave the list, from the last one upwards.
+    const QString strText = m_editFilterMgr.GetText().trimmed();
+    // Each camera is matched once; both passes below look the answer up.
+    std::unordered_map<int, bool> mapMatch;
+    mapMatch.reserve(m_mapRowData.size());
+    for (const auto& [iAppCamId, row] : m_mapRowData)
+        mapMatch.emplace(iAppCamId, MgrRowMatchesTrimmed(row, strText));
+    // Rows that do not match leave the list, from the last one upwards; the cameras that keep
+    // their row are noted on the way.
+    std::unordered_set<int> setListed;
+    int iFirstChanged = m_listMgr.GetItemCount();
+    bool bChanged = false;
     for (int i = m_listMgr.GetItemCount() - 1; i >= 0; --i) {
         const int iAppCamId = static_cast<int>(m_listMgr.GetItemData(i));
-        auto it = m_mapRowData.find(iAppCamId);
-        if (it == m_mapRowData.end() || !MgrRowMatches(it->second, strFilter)) {
+        const auto it = mapMatch.find(iAppCamId);
+        if (it == mapMatch.end() || !it->second) {
             PrintLog(5, "mgr lst >> hide ID=%d", iAppCamId);
             m_listMgr.DeleteItem(i);
+            iFirstChanged = i;
+            bChanged = true;
+        } else {
+            setListed.insert(iAppCamId);
         }
     }
     // Matching cameras without a row get one at the end, in ascending app camera id order.
     for (const auto& [iAppCamId, row] : m_mapRowData) {
-        if (!MgrRowMatches(row, strFilter) || m_listMgr.FindItemByData(static_cast<std::uintptr_t>(iAppCamId)) >= 0)
+        if (!mapMatch[iAppCamId] || setListed.count(iAppCamId) != 0)
             continue;
         Device* pDevice = m_cameras.FindDevice(iAppCamId);
         if (!pDevice) {
@@ -469,9 +505,13 @@ void CDialogDeviceManager::_filter_mgr()
             continue;   // deleted, waiting for the monitor to remove it
         PrintLog(5, "mgr lst >> show ID=%d", iAppCamId);
         _insert_mgr_row(row);
+        bChanged = true;
     }
-    _renumber_mgr();
-    _sync_shown_rows();
+    // Rows above the first one deleted kept their numbers; an unchanged list needs nothing more.
+    if (bChanged) {
+        _renumber_mgr(iFirstChanged);
+        _sync_shown_rows();
+    }
     _update_mgr_buttons();
 }
 

@@ -19,7 +19,11 @@ void FillRowTexts(SMgrRowData& row, const CameraInfo& camera)
 
 bool MgrRowMatches(const SMgrRowData& row, const QString& strFilter)
 {
-    const QString strText = strFilter.trimmed();
+    return MgrRowMatchesTrimmed(row, strFilter.trimmed());
+}
+
+bool MgrRowMatchesTrimmed(const SMgrRowData& row, const QString& strText)
+{
     if (strText.isEmpty())
         return true;
     for (const QString* pField : {&row.m_strName, &row.m_strIp, &row.m_strSerial, &row.m_strModel, &row.m_strVersion}) {

@@ -46,6 +46,8 @@ void FillRowTexts(SMgrRowData& row, const CameraInfo& camera);
 // without regard to case, in its name, IP address, serial number, model or version. An empty text
 // matches every camera.
 bool MgrRowMatches(const SMgrRowData& row, const QString& strFilter);
+// The same for a text already trimmed, so a pass over many rows trims it once.
+bool MgrRowMatchesTrimmed(const SMgrRowData& row, const QString& strText);
 
 // The row number text of column 0 ("%03d", 1-based).
 QString MgrRowNumber(int iRow);

@@ -358,7 +358,7 @@ void CDialogDeviceManager::OnResultsShown() { m_listMgr.Invalidate(); }
 void CDialogDeviceManager::OnCameraRemoved(int iAppCamId)
 {
     m_mapRowData.erase(iAppCamId);
-    const int iRow = m_listMgr.FindItemByData(static_cast<std::uintptr_t>(iAppCamId));
+    const int iRow = _mgr_row_of(iAppCamId);
     if (iRow >= 0) {
         m_listMgr.DeleteItem(iRow);
         _renumber_mgr();

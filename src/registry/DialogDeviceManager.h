@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDialogAddDevice;
@@ -124,7 +125,7 @@ public:
     // Lists.
     void _filter_mgr();
     void SortList(unsigned nListId, int iColumn);   // header click
-    void _renumber_mgr();
+    void _renumber_mgr(int iFromRow = 0);   // the rows before iFromRow are known to be numbered
     void _renumber_find();
     void _update_mgr_buttons();
     void UpdateCounts();   // timer 25
@@ -177,6 +178,10 @@ private:
     void _enable_lan_controls(bool bEnable);
     void _layout(int cx, int cy);
     int _insert_mgr_row(const SMgrRowData& row);
+    // The managed list's row of a camera, -1 when it has none. Remembered row numbers are checked
+    // against the row's value; one that no longer fits (rows came, went or moved) makes the whole
+    // table be read again in one pass, so a round of updates costs one pass, not one per camera.
+    int _mgr_row_of(int iAppCamId);
     void _show_row_texts(int iRow, const SMgrRowData& row);
     void _set_row_status(int iAppCamId, int iStatus, const QString& strText);
     void _sync_shown_rows();
@@ -197,6 +202,7 @@ private:
     std::atomic<CDeviceMonitor*> m_pMonitorForCallbacks{nullptr};
     std::shared_ptr<int> m_pAlive;   // posted work runs only while the page lives
     std::map<int, SMgrRowData> m_mapRowData;   // app camera id → row data (user-interface thread)
+    std::unordered_map<int, int> m_mapMgrRow;   // app camera id → managed list row, as last seen
 
     CSkinListCtrl m_listMgr;
     CSkinListCtrl m_listFind;

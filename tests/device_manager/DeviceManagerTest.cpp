@@ -280,6 +280,29 @@ TEST_F(DmFixture, DeleteRemovesTheRowAtOnceAndTheFileAtAMonitorRound)
               std::string::npos);
 }
 
+TEST_F(DmFixture, DeletingSeveralSelectedRowsTakesExactlyThose)
+{
+    CTestDeviceManager& page = MakePage(kLanguageEnglish, kNoRounds);
+    std::vector<int> vecIds;
+    for (int i = 0; i < 6; ++i)
+        vecIds.push_back(AddCsvCamera(("cam " + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i + 1)).c_str()));
+    for (int iRow : {0, 2, 3, 5})
+        page.GetManagedList().SetItemSelected(iRow, true);
+    page.Click(CDialogDeviceManager::kIdDelete);
+    EXPECT_EQ(page.ManagedRowIds(), (std::vector<int>{vecIds[1], vecIds[4]}));
+    EXPECT_EQ(Column(MGR_COL_INDEX), (std::vector<QString>{"001", "002"}));
+    for (size_t i = 0; i < vecIds.size(); ++i) {
+        const bool bKept = i == 1 || i == 4;
+        EXPECT_EQ(page.GetCameras().FindDevice(vecIds[i])->m_iDeleted.load(), bKept ? 0 : 1) << i;
+    }
+    // Each row is logged with its index at the moment it goes (the ones before it are gone).
+    for (const auto& [iIndex, iCamera] : std::vector<std::pair<int, size_t>>{{0, 0}, {1, 2}, {1, 3}, {2, 5}})
+        EXPECT_NE(LogText().find("delete in listctrl index=" + std::to_string(iIndex) +
+                                 " app_camera_id=" + std::to_string(vecIds[iCamera])),
+                  std::string::npos)
+            << iCamera;
+}
+
 TEST_F(DmFixture, DeletionStillPendingAtShutdownLeavesTheFile)
 {
     MakePage(kLanguageEnglish, kNoRounds);
@@ -349,6 +372,64 @@ TEST_F(DmFixture, FilterShowsMatchingCamerasInIdOrder)
     EXPECT_EQ(pBox->GetText(), QString());
     EXPECT_EQ(page.ManagedRowIds(), (std::vector<int>{iLab, iHall, iHallB}));
     (void)iGone;
+}
+
+// Status rounds, online updates and renames find a camera's row by its id. Rows move under them:
+// sorting, filtering, deleting and adding rows between two rounds must not send an update to the
+// row the camera had before.
+TEST_F(DmFixture, RowUpdatesFollowRowsThatMoved)
+{
+    struct SCase {
+        const char* pszChange;
+        std::function<void(CTestDeviceManager&, CEditBase&)> fnChange;
+    };
+    const std::vector<SCase> cases = {
+        {"sort descending", [](CTestDeviceManager& page, CEditBase&) {
+             do {
+                 page.SortList(CDialogDeviceManager::kIdListMgr, MGR_COL_NAME);
+             } while (page.GetManagedList().GetItemText(0, MGR_COL_NAME) != QStringLiteral("cam 5"));
+         }},
+        {"filter hides and shows again", [](CTestDeviceManager&, CEditBase& box) {
+             box.SetText(QStringLiteral("cam 2"));
+             box.SetText(QString());
+         }},
+        {"delete the first row", [](CTestDeviceManager& page, CEditBase&) {
+             page.GetManagedList().SetItemSelected(0, true);
+             page.Click(CDialogDeviceManager::kIdDelete);
+         }},
+    };
+    const int aiStatus[] = {CONNECTED, ERR_ACCOUNT_FAILED, ERR_DEVICE_REFUSE, ERR_CONNECT_FAILED, KVSDK_ERROR_CONN_BROKEN};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszChange);
+        SharedListSortToggle().Reset();
+        CTestDeviceManager& page = MakePage(kLanguageEnglish, kNoRounds);
+        std::vector<int> vecIds;
+        for (int i = 0; i < 5; ++i)
+            vecIds.push_back(AddCsvCamera(("cam " + std::to_string(i + 1)).c_str(), ("10.0.0." + std::to_string(i + 1)).c_str()));
+        page.Click(CDialogDeviceManager::kIdFilterMgrBtn);
+        auto* pBox = dynamic_cast<CEditBase*>(page.GetDlgItem(CDialogDeviceManager::kIdFilterMgr));
+        ASSERT_NE(pBox, nullptr);
+        // A first round, so every row has been looked up once before the change.
+        for (int iId : vecIds)
+            page.OnRowStatusChanged(iId, NOT_CONNECTED);
+        c.fnChange(page, *pBox);
+        for (size_t i = 0; i < vecIds.size(); ++i) {
+            if (page.GetCameras().FindCamera(vecIds[i]))
+                page.GetCameras().SetStatus(vecIds[i], aiStatus[i]);
+            page.OnRowStatusChanged(vecIds[i], aiStatus[i]);
+        }
+        CSkinListCtrl& list = page.GetManagedList();
+        ASSERT_GE(list.GetItemCount(), 4);
+        for (int iRow = 0; iRow < list.GetItemCount(); ++iRow) {
+            const int iId = static_cast<int>(list.GetItemData(iRow));
+            const size_t iCamera = size_t(std::find(vecIds.begin(), vecIds.end(), iId) - vecIds.begin());
+            ASSERT_LT(iCamera, vecIds.size());
+            EXPECT_EQ(list.GetItemText(iRow, MGR_COL_STATUS), page.StatusText(aiStatus[iCamera])) << "row " << iRow;
+            EXPECT_EQ(list.GetItemText(iRow, MGR_COL_IP), QString::fromStdString("10.0.0." + std::to_string(iCamera + 1)));
+        }
+        ClosePage();
+        std::filesystem::remove(ListPath());
+    }
 }
 
 TEST_F(DmFixture, HeaderClicksSortBothListsWithOneSwitch)

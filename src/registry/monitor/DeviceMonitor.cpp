@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -151,12 +152,24 @@ void CDeviceMonitor::PutUnconnectDevices()
 
 // ---- check thread ----
 
+size_t CDeviceMonitor::_first_checkable_locked()
+{
+    // Entries are taken in queue order, so the taken ones gather at the front until the removal
+    // round drops them: the search starts behind them instead of walking over them every time.
+    while (m_nTakenFront < m_queue.size() && m_queue[m_nTakenFront].m_iTaken != 0)
+        ++m_nTakenFront;
+    for (size_t i = m_nTakenFront; i < m_queue.size(); ++i) {
+        const SCheckEntry& entry = m_queue[i];
+        if (entry.m_iTaken == 0 && m_cameras.FindDevice(entry.m_iAppCamId) == entry.m_pDevice)
+            return i;
+    }
+    return m_queue.size();
+}
+
 bool CDeviceMonitor::_has_checkable_entry()
 {
     CAutoLock lock(m_cameras.m_cs_devices_unconn);
-    return std::any_of(m_queue.begin(), m_queue.end(), [this](const SCheckEntry& e) {
-        return e.m_iTaken == 0 && m_cameras.FindDevice(e.m_iAppCamId) == e.m_pDevice;
-    });
+    return _first_checkable_locked() < m_queue.size();
 }
 
 void CDeviceMonitor::checkDeviceConnectionStatus_run()
@@ -178,13 +191,12 @@ bool CDeviceMonitor::CheckNextQueued()
     int iAppCamId = 0;
     {
         CAutoLock lock(m_cameras.m_cs_devices_unconn);
-        for (SCheckEntry& entry : m_queue) {
-            if (entry.m_iTaken == 0 && m_cameras.FindDevice(entry.m_iAppCamId) == entry.m_pDevice) {
-                entry.m_iTaken = 1;
-                pDevice = entry.m_pDevice;
-                iAppCamId = entry.m_iAppCamId;
-                break;
-            }
+        const size_t iEntry = _first_checkable_locked();
+        if (iEntry < m_queue.size()) {
+            SCheckEntry& entry = m_queue[iEntry];
+            entry.m_iTaken = 1;
+            pDevice = entry.m_pDevice;
+            iAppCamId = entry.m_iAppCamId;
         }
     }
     if (!pDevice)
@@ -275,11 +287,17 @@ void CDeviceMonitor::ShowGettedConnectResult()
     }
     if (vecResults.empty())
         return;
+    // The results of each camera, in the order they came: every shown row looks its own up.
+    std::unordered_map<int, std::vector<size_t>> mapResults;
+    for (size_t i = 0; i < vecResults.size(); ++i)
+        mapResults[vecResults[i].m_iAppCamId].push_back(i);
     const std::vector<int> vecShown = m_cameras.ShownRows();
     for (int iAppCamId : vecShown) {
-        for (const SCheckResult& result : vecResults) {
-            if (result.m_iAppCamId != iAppCamId)
-                continue;
+        const auto itResults = mapResults.find(iAppCamId);
+        if (itResults == mapResults.end())
+            continue;
+        for (size_t iResult : itResults->second) {
+            const SCheckResult& result = vecResults[iResult];
             int iStatus = result.m_iStatus;
             if (iStatus == CONNECTED) {
                 // The login may have broken since the check (its loss report has come and gone):
@@ -335,6 +353,7 @@ void CDeviceMonitor::RemoveUnconnectDevices()
         }
         m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [](const SCheckEntry& e) { return e.m_iTaken != 0; }),
                       m_queue.end());
+        m_nTakenFront = 0;
         if (m_queue.empty()) {
             for (int iAppCamId : m_cameras.AppCamIds()) {
                 Device* pDevice = m_cameras.FindDevice(iAppCamId);

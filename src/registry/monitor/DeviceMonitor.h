@@ -110,6 +110,9 @@ private:
     bool _run_on_ui_and_wait(std::function<void()> fn);
     bool _sleep_unless_exit(int iMs);
     bool _has_checkable_entry();
+    // Under m_cs_devices_unconn: index of the first untaken entry whose camera still has its
+    // device, the queue's size when there is none.
+    size_t _first_checkable_locked();
 
     CManagedCameras& m_cameras;
     CCameraListFile& m_file;
@@ -120,6 +123,7 @@ private:
     std::vector<SCheckResult> m_vecNewResults;     // under m_cs_connect_result
     std::vector<SCheckResult> m_vecShownResults;   // under m_cs_connect_result while filled/cleared
     std::deque<SCheckEntry> m_queue;               // under m_cameras.m_cs_devices_unconn
+    size_t m_nTakenFront = 0;                      // the queue's first entries known taken (same lock)
 
     std::atomic<int> m_iLoaded{0};
     // The exit flag; shared with the work posted to the user-interface thread, which may run after
