@@ -7,7 +7,7 @@
 //
 //   bench_device_manager [--part a|b|all] [--cameras N] [--records N] [--rounds R] [--timeout S]
 //                        [--base-ip A] [--lang en|cn] [--no-reference] [--each-key]
-//   bench_device_manager --shot OUT.png [--cameras N] [--base-ip A] [--lang en|cn]
+//   bench_device_manager --shot OUT.png [--cameras N] [--break K] [--base-ip A] [--lang en|cn]
 #include "ConnectRun.h"
 #include "FilterRun.h"
 
@@ -39,7 +39,7 @@ int _usage()
                  "usage: bench_device_manager [--part a|b|all] [--cameras N] [--records N] [--rounds R]\n"
                  "                            [--timeout S] [--base-ip A] [--lang en|cn] [--no-reference]\n"
                  "                            [--each-key]\n"
-                 "       bench_device_manager --shot OUT.png [--cameras N] [--base-ip A] [--lang en|cn]\n");
+                 "       bench_device_manager --shot OUT.png [--cameras N] [--break K] [--base-ip A] [--lang en|cn]\n");
     return 2;
 }
 
@@ -81,6 +81,9 @@ bool _parse(int argc, char** argv, SOptions& opt)
             opt.m_filter.m_bEachKey = true;
         } else if (strArg == "--no-reference") {
             opt.m_connect.m_bReference = false;
+        } else if (strArg == "--break") {
+            if (!number(1, 5000, opt.m_connect.m_iBreak))
+                return false;
         } else if (strArg == "--shot" && bValue) {
             opt.m_connect.m_strShot = argv[++i];
             opt.m_connect.m_bReference = false;

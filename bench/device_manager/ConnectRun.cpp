@@ -79,18 +79,19 @@ int _row_of_ip(CDialogDeviceManager& page, const std::string& strIp)
     return -1;
 }
 
-// The last camera goes offline; the picture is taken once its row shows the broken connection.
+// One camera goes offline; the picture is taken once its row shows the broken connection and the
+// counts (a 1 s timer) have followed, well before the next 5 s round shows the failed re-login.
 void _shoot_broken(CCamSimFleet& fleet, CClientWindow& client, const SConnectOptions& opt, SConnectResult& result)
 {
     CDialogDeviceManager& page = *client.Page();
-    const std::string strIp = Ipv4Text(ParseIpv4(opt.m_strBaseIp) + static_cast<uint32_t>(opt.m_nCameras - 1));
+    const int iBreak = opt.m_iBreak >= 1 && opt.m_iBreak <= opt.m_nCameras ? opt.m_iBreak : opt.m_nCameras;
+    const std::string strIp = Ipv4Text(ParseIpv4(opt.m_strBaseIp) + static_cast<uint32_t>(iBreak - 1));
     const std::string strBroken = page.StatusText(KVSDK_ERROR_CONN_BROKEN).toStdString();
-    const std::string strAnswer = fleet.Control(opt.m_nCameras, "offline 60");
+    const std::string strAnswer = fleet.Control(iBreak, "offline 60");
     if (strAnswer.rfind("OK", 0) != 0)
         std::fprintf(stderr, "offline command: '%s'\n", strAnswer.c_str());
     _run_until([&] { return RowStatus(page, _row_of_ip(page, strIp)) == strBroken; }, 10000);
-    // Let the counts and the repaint of the row catch up.
-    _run_until([] { return false; }, 300);
+    _run_until([] { return false; }, 1200);
     result.m_strShotRow = RowStatus(page, _row_of_ip(page, strIp));
     const QImage image = client.Window().GetWidget()->grab().toImage();
     if (!image.save(QString::fromStdString(opt.m_strShot), "PNG"))

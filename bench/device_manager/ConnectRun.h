@@ -2,8 +2,9 @@
 // Part (a): many cameras listed in CameraList.dat come online in the client's main window, while
 // a probe measures how late the user-interface thread's event loop comes round. The reference in
 // the same run: the bare logins of the same cameras through the camera library, one after another.
-// With a screenshot path it also takes the last camera offline once all are shown connected, waits
-// for its row to show the broken connection and saves the main window as a PNG.
+// With a screenshot path it also takes one camera offline once all are shown connected, waits for
+// its row to show the broken connection and for the counts to follow, and saves the main window as
+// a PNG.
 #include "BenchClient.h"
 
 #include <string>
@@ -18,6 +19,7 @@ struct SConnectOptions {
     int m_iTimeoutS = 60;
     bool m_bReference = true;
     std::string m_strShot;   // PNG of the main window with one camera broken; empty: none
+    int m_iBreak = 0;        // the camera (1-based) taken offline for the picture; 0: the last one
 };
 
 struct SConnectResult {
