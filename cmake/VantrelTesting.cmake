@@ -1,6 +1,7 @@
 # vantrel_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [TIMEOUT s])
 # Builds one GoogleTest executable and registers it with CTest. Widget tests run on Qt's offscreen
-# platform with high-DPI scaling off, so pixel positions hold exactly.
+# platform with high-DPI scaling off, so pixel positions hold exactly; every log line is flushed as
+# it is written, since many tests read the log back at once.
 function(vantrel_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -16,5 +17,5 @@ function(vantrel_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0;VANTREL_LOG_FLUSH=line")
 endfunction()

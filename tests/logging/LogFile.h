@@ -31,7 +31,14 @@ public:
     CLogFile(const CLogFile&) = delete;
     CLogFile& operator=(const CLogFile&) = delete;
 
+    // Everything logged so far (written out first).
     std::string Text() const
+    {
+        PrintLogFlush();
+        return RawText();
+    }
+    // What the file holds now, without asking the library to write anything out.
+    std::string RawText() const
     {
         std::ifstream in(m_strFile, std::ios::binary);
         std::ostringstream ss;

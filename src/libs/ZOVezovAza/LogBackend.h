@@ -4,8 +4,16 @@
 #include <cstddef>
 #include <string>
 
-// Writes one finished record ("[level] text"); the sink adds time, thread and line break.
-void LogWriteRecord(const char* text, size_t len);
+// Writes one finished record ("[level] text"); the sink adds time, thread and line break. Records
+// of level kLogFlushLevel and more severe (a smaller number) reach the file at once; the others
+// within kLogFlushSeconds, at PrintLogFlush or at a normal exit.
+void LogWriteRecord(int level, const char* text, size_t len);
+
+constexpr int kLogFlushLevel = 2;     // warnings (2) and errors (1)
+constexpr int kLogFlushSeconds = 1;
+
+// Writes out every record written so far.
+void LogFlush();
 
 // Opens path (empty: the default place) as the log file; 0 ok, 1 fell back to stderr.
 int LogOpenFile(const std::string& path);

@@ -46,7 +46,7 @@ extern "C" void PrintContent(int level, const void* data, int size, int width)
         if (data == nullptr || size <= 0) {
             const int n = std::snprintf(head, sizeof(head), "[%d] content %s size=%d width=%d", level,
                                         data == nullptr ? "(null)" : "(empty)", size, width);
-            LogWriteRecord(head, n > 0 ? static_cast<size_t>(n) : 0);
+            LogWriteRecord(level, head, n > 0 ? static_cast<size_t>(n) : 0);
             return;
         }
         const int group = (width >= 1 && width < kRowBytes) ? width : 0;
@@ -66,7 +66,7 @@ extern "C" void PrintContent(int level, const void* data, int size, int width)
             const int m = std::snprintf(head, sizeof(head), "\n... %d more bytes not shown", size - shown);
             out.append(head, m > 0 ? static_cast<size_t>(m) : 0);
         }
-        LogWriteRecord(out.data(), out.size());
+        LogWriteRecord(level, out.data(), out.size());
     } catch (...) {
         // Out of memory for the dump: nothing sensible left to log.
     }

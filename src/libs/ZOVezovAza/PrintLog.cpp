@@ -44,7 +44,7 @@ extern "C" void PrintLog(int level, const char* format, ...)
 
     if (format == nullptr) {
         len += static_cast<size_t>(std::snprintf(text, kMaxText, "(null format)"));
-        LogWriteRecord(line, len);
+        LogWriteRecord(level, line, len);
         return;
     }
 
@@ -58,7 +58,7 @@ extern "C" void PrintLog(int level, const char* format, ...)
         const size_t shown = strnlen(format, kMaxEchoedFormat);
         len += static_cast<size_t>(
             std::snprintf(text, kMaxText, "(format error) %.*s", static_cast<int>(shown), format));
-        LogWriteRecord(line, len);
+        LogWriteRecord(level, line, len);
         return;
     }
 
@@ -73,7 +73,12 @@ extern "C" void PrintLog(int level, const char* format, ...)
             --textLen;
         }
     }
-    LogWriteRecord(line, len + textLen);
+    LogWriteRecord(level, line, len + textLen);
+}
+
+extern "C" void PrintLogFlush(void)
+{
+    LogFlush();
 }
 
 extern "C" int PrintLogSetFile(const char* path)

@@ -25,6 +25,10 @@ void PrintLog(int level, const char* format, ...) ZOVEZOVAZA_PRINTF(2, 3);
  * or size <= 0 gives one short line. At most 64 KiB are dumped; the rest is counted. */
 void PrintContent(int level, const void* data, int size, int width);
 
+/* Writes out every line logged so far. Lines of level 2 (warning) and lower numbers (errors) are
+ * written out at once anyway; the others within a second, at this call or at a normal exit. */
+void PrintLogFlush(void);
+
 /* Sends the log to the file at path from now on, creating its folder. A null or empty path goes
  * back to the default place. Returns 0 when the file is open, 1 when it could not be opened
  * (lines then go to stderr). */
