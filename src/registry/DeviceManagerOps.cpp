@@ -66,24 +66,8 @@ int CDialogDeviceManager::_insert_mgr_row(const SMgrRowData& row)
     if (&kept != &row)
         kept = row;
     // Appended rows take their number at once, so renumbering leaves them alone.
-    const int iRow = m_listMgr.InsertItem(m_listMgr.GetItemCount(), MgrRowNumber(m_listMgr.GetItemCount()));
-    if (iRow < 0)
-        return -1;
-    m_listMgr.SetItemData(iRow, static_cast<std::uintptr_t>(row.m_iAppCamId));
-    if (row.m_lCameraID != 0)
-        m_listMgr.SetItemData2(iRow, static_cast<std::uintptr_t>(static_cast<unsigned>(row.m_lCameraID)));
-    _show_row_texts(iRow, row);
-    return iRow;
-}
-
-void CDialogDeviceManager::_show_row_texts(int iRow, const SMgrRowData& row)
-{
-    const std::pair<int, const QString*> aTexts[] = {
-        {MGR_COL_NAME, &row.m_strName},     {MGR_COL_IP, &row.m_strIp},           {MGR_COL_SERIAL, &row.m_strSerial},
-        {MGR_COL_MODEL, &row.m_strModel},   {MGR_COL_VERSION, &row.m_strVersion}, {MGR_COL_STATUS, &row.m_strStatus},
-    };
-    for (const auto& [iColumn, pText] : aTexts)
-        m_listMgr.SetItemText(iRow, iColumn, *pText);
+    const int iRow = m_listMgr.GetItemCount();
+    return m_listMgr.InsertItems(iRow, {MgrListItem(row, iRow)});
 }
 
 int CDialogDeviceManager::_mgr_row_of(int iAppCamId)
@@ -114,17 +98,13 @@ void CDialogDeviceManager::_set_row_status(int iAppCamId, int iStatus, const QSt
 
 void CDialogDeviceManager::_renumber_mgr(int iFromRow)
 {
-    const int iCount = m_listMgr.GetItemCount();
-    for (int i = std::max(iFromRow, 0); i < iCount; ++i)
-        m_listMgr.SetItemText(i, MGR_COL_INDEX, MgrRowNumber(i));
+    m_listMgr.SetColumnTexts(MGR_COL_INDEX, iFromRow, MgrRowNumber);
 }
 
 void CDialogDeviceManager::_renumber_find()
 {
-    const int iCount = m_listFind.GetItemCount();
-    for (int i = 0; i < iCount; ++i)
-        m_listFind.SetItemText(i, 0, MgrRowNumber(i));
-    m_iFindCount = iCount;
+    m_listFind.SetColumnTexts(0, 0, MgrRowNumber);
+    m_iFindCount = m_listFind.GetItemCount();
 }
 
 std::vector<int> CDialogDeviceManager::ManagedRowIds() const
@@ -328,11 +308,11 @@ void CDialogDeviceManager::OnBtn_delete()
     std::vector<CameraInfo*> vecDeleted;
     {
         CAutoLock lock(m_cameras.m_cs_devices_unconn);
+        m_listMgr.DeleteItems(vecRows);
         for (size_t i = 0; i < vecIds.size(); ++i) {
             const int iAppCamId = vecIds[i];
             // Each row deleted before this one moved it up by one.
             const int iRow = vecRows[i] - static_cast<int>(i);
-            m_listMgr.DeleteItem(iRow);
             PrintLog(3, "CDialogDeviceManager.OnBtn_delete.  delete in listctrl index=%d app_camera_id=%d", iRow,
                      iAppCamId);
             if (CameraInfo* pCamera = m_cameras.FindCamera(iAppCamId)) {
@@ -475,24 +455,28 @@ void CDialogDeviceManager::_filter_mgr()
     mapMatch.reserve(m_mapRowData.size());
     for (const auto& [iAppCamId, row] : m_mapRowData)
         mapMatch.emplace(iAppCamId, MgrRowMatchesTrimmed(row, strText));
-    // Rows that do not match leave the list, from the last one upwards; the cameras that keep
-    // their row are noted on the way.
+    // Rows that do not match leave the list (noted from the last one upwards, then taken out in
+    // one step); the cameras that keep their row are noted on the way.
     std::unordered_set<int> setListed;
-    int iFirstChanged = m_listMgr.GetItemCount();
-    bool bChanged = false;
-    for (int i = m_listMgr.GetItemCount() - 1; i >= 0; --i) {
+    std::vector<int> vecGone;
+    const int iCount = m_listMgr.GetItemCount();
+    int iFirstChanged = iCount;
+    for (int i = iCount - 1; i >= 0; --i) {
         const int iAppCamId = static_cast<int>(m_listMgr.GetItemData(i));
         const auto it = mapMatch.find(iAppCamId);
         if (it == mapMatch.end() || !it->second) {
             PrintLog(5, "mgr lst >> hide ID=%d", iAppCamId);
-            m_listMgr.DeleteItem(i);
+            vecGone.push_back(i);
             iFirstChanged = i;
-            bChanged = true;
         } else {
             setListed.insert(iAppCamId);
         }
     }
-    // Matching cameras without a row get one at the end, in ascending app camera id order.
+    m_listMgr.DeleteItems(vecGone);
+    // Matching cameras without a row get one at the end, in ascending app camera id order, all
+    // in one insertion.
+    std::vector<SListItem> vecShown;
+    int iNextRow = m_listMgr.GetItemCount();
     for (const auto& [iAppCamId, row] : m_mapRowData) {
         if (!mapMatch[iAppCamId] || setListed.count(iAppCamId) != 0)
             continue;
@@ -504,11 +488,11 @@ void CDialogDeviceManager::_filter_mgr()
         if (pDevice->m_iDeleted.load() != 0)
             continue;   // deleted, waiting for the monitor to remove it
         PrintLog(5, "mgr lst >> show ID=%d", iAppCamId);
-        _insert_mgr_row(row);
-        bChanged = true;
+        vecShown.push_back(MgrListItem(row, iNextRow++));
     }
+    m_listMgr.InsertItems(m_listMgr.GetItemCount(), vecShown);
     // Rows above the first one deleted kept their numbers; an unchanged list needs nothing more.
-    if (bChanged) {
+    if (!vecGone.empty() || !vecShown.empty()) {
         _renumber_mgr(iFirstChanged);
         _sync_shown_rows();
     }

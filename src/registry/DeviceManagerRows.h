@@ -2,6 +2,7 @@
 // The data kept beside each row of the managed list: the camera's ids, its status byte and the
 // texts its row shows, so that a row can be removed (filter) and shown again unchanged.
 
+#include "platform/window/controls/ListCtrl.h"
 #include "registry/model/CameraInfo.h"
 
 #include <QString>
@@ -51,3 +52,7 @@ bool MgrRowMatchesTrimmed(const SMgrRowData& row, const QString& strText);
 
 // The row number text of column 0 ("%03d", 1-based).
 QString MgrRowNumber(int iRow);
+
+// The managed list's row for a camera at row iRow: number, the kept texts, the app camera id as
+// the first value and the camera id (when there is one) as the second.
+SListItem MgrListItem(const SMgrRowData& row, int iRow);

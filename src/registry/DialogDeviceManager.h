@@ -182,7 +182,6 @@ private:
     // against the row's value; one that no longer fits (rows came, went or moved) makes the whole
     // table be read again in one pass, so a round of updates costs one pass, not one per camera.
     int _mgr_row_of(int iAppCamId);
-    void _show_row_texts(int iRow, const SMgrRowData& row);
     void _set_row_status(int iAppCamId, int iStatus, const QString& strText);
     void _sync_shown_rows();
     void _write_counter_file();

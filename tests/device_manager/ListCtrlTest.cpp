@@ -146,6 +146,131 @@ TEST_F(ListCtrlTest, SelectionSortingAndTheSharedSwitch)
     EXPECT_EQ(m_list.GetSelectedItems(), (std::vector<int>{2}));
 }
 
+TEST_F(ListCtrlTest, BlockInsertPutsWholeRowsInOneStep)
+{
+    AddRow(QStringLiteral("a"), QStringLiteral("10.0.0.1"), 1);
+    AddRow(QStringLiteral("d"), QStringLiteral("10.0.0.4"), 4);
+    m_list.SetItemSelected(1, true);
+    // Missing texts stay empty, texts beyond the last column are dropped.
+    const std::vector<SListItem> vecRows = {
+        {{"n2", "b", "10.0.0.2"}, 2, 20},
+        {{"n3", "c"}, 3, 0},
+        {{"n9", "z", "10.0.0.9", "extra"}, 9, 90},
+    };
+    EXPECT_EQ(m_list.InsertItems(1, vecRows), 1);
+    EXPECT_EQ(Names(), (std::vector<QString>{"a", "b", "c", "z", "d"}));
+    EXPECT_EQ(m_list.GetItemText(3, 0), QStringLiteral("n9"));
+    EXPECT_EQ(m_list.GetItemText(2, 2), QString());
+    EXPECT_EQ(m_list.GetItemText(3, 2), QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(m_list.GetItemData(1), 2u);
+    EXPECT_EQ(m_list.GetItemData2(1), 20u);
+    EXPECT_EQ(m_list.GetItemData2(2), 0u);
+    EXPECT_EQ(m_list.GetItemData(4), 4u);
+    EXPECT_EQ(m_list.GetItemTextColor(2, 1), CSkinListCtrl::kTextColor);
+    EXPECT_EQ(m_list.GetSelectedItems(), (std::vector<int>{4}));   // the selection moved with its row
+    // Past the end appends; nothing to insert is a failure.
+    EXPECT_EQ(m_list.InsertItems(99, {{{"n5", "e"}, 5, 0}}), 5);
+    EXPECT_EQ(m_list.InsertItems(0, {}), -1);
+    EXPECT_EQ(m_list.GetItemCount(), 6);
+    // The rows can be sorted, selected and deleted like rows inserted one by one.
+    m_list.SortItemsByText(1, false);
+    EXPECT_EQ(Names(), (std::vector<QString>{"z", "e", "d", "c", "b", "a"}));
+    EXPECT_EQ(m_list.GetSelectedItems(), (std::vector<int>{2}));
+    EXPECT_TRUE(m_list.DeleteItem(0));
+    EXPECT_EQ(m_list.FindItemByData(5), 0);
+}
+
+TEST_F(ListCtrlTest, BlockDeleteKeepsTheOtherRowsWhole)
+{
+    // A table of rows with values, colours and a selection; the block deletion must leave exactly
+    // what deleting the same rows one by one leaves.
+    constexpr int kRows = 40;
+    for (int i = 0; i < kRows; ++i) {
+        AddRow(QStringLiteral("r%1").arg(i), QStringLiteral("10.0.1.%1").arg(i), std::uintptr_t(i + 1));
+        if (i % 7 == 0)
+            m_list.SetItemTextColor(i, 2, QRgb(0x010000u * unsigned(i)));
+    }
+    const std::vector<int> vecSelect = {3, 4, 5, 17, 30, 39};
+    for (int i : vecSelect)
+        m_list.SetItemSelected(i, true);
+    struct SCase {
+        std::vector<int> m_vecGone;   // indexes at the time of the call
+        int m_iExpectGone;
+    };
+    const SCase aCases[] = {
+        {{}, 0},
+        {{-1, 40, 1000}, 0},                       // none valid
+        {{0, 1, 2}, 3},                            // the top, none selected
+        {{36, 5, 5, 21, 8, 8, -3, 37}, 4},         // any order; repeats and invalid ones skipped
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 11},  // a run with selected rows
+    };
+    int iNotesBefore = 0;
+    std::vector<int> vecModel(kRows);   // the values of the rows still listed, in order
+    for (int i = 0; i < kRows; ++i)
+        vecModel[size_t(i)] = i + 1;
+    std::vector<bool> vecSelected(kRows, false);
+    for (int i : vecSelect)
+        vecSelected[size_t(i)] = true;
+    for (const SCase& c : aCases) {
+        iNotesBefore = int(m_parent.m_vecNotes.size());
+        EXPECT_EQ(m_list.DeleteItems(c.m_vecGone), c.m_iExpectGone);
+        std::vector<bool> vecGone(vecModel.size(), false);
+        bool bSelectedGone = false;
+        for (int i : c.m_vecGone) {
+            if (i >= 0 && i < int(vecModel.size())) {
+                vecGone[size_t(i)] = true;
+                bSelectedGone = bSelectedGone || vecSelected[size_t(i)];
+            }
+        }
+        std::vector<int> vecKeptModel;
+        std::vector<bool> vecKeptSelected;
+        for (size_t i = 0; i < vecModel.size(); ++i) {
+            if (!vecGone[i]) {
+                vecKeptModel.push_back(vecModel[i]);
+                vecKeptSelected.push_back(vecSelected[i]);
+            }
+        }
+        vecModel = vecKeptModel;
+        vecSelected = vecKeptSelected;
+        ASSERT_EQ(m_list.GetItemCount(), int(vecModel.size()));
+        std::vector<int> vecWantSelected;
+        for (int i = 0; i < int(vecModel.size()); ++i) {
+            const int iOrig = vecModel[size_t(i)] - 1;
+            EXPECT_EQ(m_list.GetItemData(i), std::uintptr_t(iOrig + 1)) << i;
+            EXPECT_EQ(m_list.GetItemData2(i), std::uintptr_t((iOrig + 1) * 10)) << i;
+            EXPECT_EQ(m_list.GetItemText(i, 1), QStringLiteral("r%1").arg(iOrig)) << i;
+            EXPECT_EQ(m_list.GetItemTextColor(i, 2),
+                      iOrig % 7 == 0 ? QRgb(0x010000u * unsigned(iOrig)) : CSkinListCtrl::kTextColor)
+                << i;
+            EXPECT_EQ(m_list.IsItemSelected(i), bool(vecSelected[size_t(i)])) << i;
+            if (vecSelected[size_t(i)])
+                vecWantSelected.push_back(i);
+        }
+        EXPECT_EQ(m_list.GetSelectedItems(), vecWantSelected);
+        // The parent hears of a changed selection once, and only when it changed.
+        int iChanged = 0;
+        for (size_t k = size_t(iNotesBefore); k < m_parent.m_vecNotes.size(); ++k)
+            iChanged += m_parent.m_vecNotes[k].iCode == LVN_ITEMCHANGED ? 1 : 0;
+        EXPECT_EQ(iChanged, bSelectedGone ? 1 : 0);
+    }
+}
+
+TEST_F(ListCtrlTest, ColumnTextsFromARowOn)
+{
+    for (const char* psz : {"a", "b", "c", "d"})
+        AddRow(QString::fromLatin1(psz), QString(), 0);
+    EXPECT_TRUE(m_list.SetColumnTexts(0, 2, [](int i) { return QStringLiteral("#%1").arg(i); }));
+    EXPECT_EQ(m_list.GetItemText(1, 0), QString());
+    EXPECT_EQ(m_list.GetItemText(2, 0), QStringLiteral("#2"));
+    EXPECT_EQ(m_list.GetItemText(3, 0), QStringLiteral("#3"));
+    EXPECT_EQ(Names(), (std::vector<QString>{"a", "b", "c", "d"}));
+    EXPECT_FALSE(m_list.SetColumnTexts(3, 0, [](int) { return QString(); }));
+    EXPECT_FALSE(m_list.SetColumnTexts(0, 0, nullptr));
+    // A view that painted before sees the new texts (the model reports no single cells meanwhile).
+    EXPECT_TRUE(m_list.SetColumnTexts(2, -5, [](int i) { return QStringLiteral("ip%1").arg(i); }));
+    EXPECT_EQ(Tree()->model()->index(0, 2).data().toString(), QStringLiteral("ip0"));
+}
+
 TEST_F(ListCtrlTest, ParentHearsOfClicksKeysAndHeaderClicks)
 {
     for (const char* psz : {"a", "b", "c"})

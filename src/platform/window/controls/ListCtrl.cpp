@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -478,18 +479,29 @@ bool CListCtrl::SetColumnText(int iCol, const QString& strHeading)
 
 // ---- rows ----
 
+namespace {
+
+// A row made apart from any view, so that filling it sends no signal.
+QTreeWidgetItem* _make_item(const QString& strText0)
+{
+    auto* pItem = new QTreeWidgetItem();
+    pItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    pItem->setText(0, strText0);
+    pItem->setData(0, kData1Role, QVariant::fromValue<qulonglong>(0));
+    pItem->setData(0, kData2Role, QVariant::fromValue<qulonglong>(0));
+    return pItem;
+}
+
+}  // namespace
+
+
 int CListCtrl::InsertItem(int iItem, const QString& strText)
 {
     CListWidget* pTree = _tree();
     if (!pTree || !IsUiThread())
         return -1;
     iItem = std::clamp(iItem, 0, pTree->topLevelItemCount());
-    auto* pItem = new QTreeWidgetItem();
-    pItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    pItem->setText(0, strText);
-    pItem->setData(0, kData1Role, QVariant::fromValue<qulonglong>(0));
-    pItem->setData(0, kData2Role, QVariant::fromValue<qulonglong>(0));
-    pTree->insertTopLevelItem(iItem, pItem);
+    pTree->insertTopLevelItem(iItem, _make_item(strText));
     return iItem;
 }
 
@@ -507,6 +519,131 @@ void CListCtrl::DeleteAllItems()
     if (!pTree || !IsUiThread())
         return;
     pTree->clear();
+}
+
+
+int CListCtrl::InsertItems(int iItem, const std::vector<SListItem>& vecRows)
+{
+    CListWidget* pTree = _tree();
+    if (!pTree || !IsUiThread() || vecRows.empty())
+        return -1;
+    iItem = std::clamp(iItem, 0, pTree->topLevelItemCount());
+    const int iColumns = std::max(pTree->columnCount(), 1);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(vecRows.size()));
+    for (const SListItem& row : vecRows) {
+        QTreeWidgetItem* pItem = _make_item(row.m_vecTexts.empty() ? QString() : row.m_vecTexts[0]);
+        const int iTexts = std::min(int(row.m_vecTexts.size()), iColumns);
+        for (int c = 1; c < iTexts; ++c)
+            pItem->setText(c, row.m_vecTexts[size_t(c)]);
+        pItem->setData(0, kData1Role, QVariant::fromValue<qulonglong>(row.m_uData));
+        pItem->setData(0, kData2Role, QVariant::fromValue<qulonglong>(row.m_uData2));
+        items.append(pItem);
+    }
+    pTree->insertTopLevelItems(iItem, items);
+    return iItem;
+}
+
+int CListCtrl::DeleteItems(const std::vector<int>& vecItems)
+{
+    CListWidget* pTree = _tree();
+    if (!pTree || !IsUiThread())
+        return 0;
+    const int iCount = pTree->topLevelItemCount();
+    std::vector<bool> vecGone(size_t(iCount), false);
+    int iGone = 0;
+    for (int i : vecItems) {
+        if (i >= 0 && i < iCount && !vecGone[size_t(i)]) {
+            vecGone[size_t(i)] = true;
+            ++iGone;
+        }
+    }
+    if (iGone == 0)
+        return 0;
+    const std::vector<int> vecSelected = GetSelectedItems();
+    bool bSelectedGone = false;
+    std::vector<bool> vecKeepSelected;
+    vecKeepSelected.reserve(size_t(iCount - iGone));
+    {
+        std::vector<bool> vecWasSelected(size_t(iCount), false);
+        for (int i : vecSelected)
+            vecWasSelected[size_t(i)] = true;
+        for (int i = 0; i < iCount; ++i) {
+            if (vecGone[size_t(i)])
+                bSelectedGone = bSelectedGone || vecWasSelected[size_t(i)];
+            else
+                vecKeepSelected.push_back(vecWasSelected[size_t(i)]);
+        }
+    }
+    // Every row out in one step, the kept ones back in one step.
+    m_bSuppressNotify = true;
+    QTreeWidgetItem* pCurrent = pTree->currentItem();
+    const QList<QTreeWidgetItem*> all = pTree->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> kept;
+    kept.reserve(iCount - iGone);
+    for (int i = 0; i < int(all.size()); ++i) {
+        QTreeWidgetItem* pItem = all[i];
+        if (i < iCount && vecGone[size_t(i)]) {
+            if (pItem == pCurrent)
+                pCurrent = nullptr;
+            delete pItem;
+        } else {
+            kept.append(pItem);
+        }
+    }
+    pTree->addTopLevelItems(kept);
+    _select_rows(vecKeepSelected);
+    if (pCurrent)
+        pTree->setCurrentItem(pCurrent, 0, QItemSelectionModel::NoUpdate);
+    m_bSuppressNotify = false;
+    if (bSelectedGone)
+        _notify(LVN_ITEMCHANGED, -1, -1);
+    return iGone;
+}
+
+bool CListCtrl::SetColumnTexts(int iSubItem, int iFromItem, const std::function<QString(int iItem)>& fnText)
+{
+    CListWidget* pTree = _tree();
+    if (!pTree || !IsUiThread() || !fnText || iSubItem < 0 || iSubItem >= pTree->columnCount())
+        return false;
+    // Without the model's per-cell signal (each of which looks its row up); one repaint after.
+    QAbstractItemModel* pModel = pTree->model();
+    const bool bWasBlocked = pModel->blockSignals(true);
+    const int iCount = pTree->topLevelItemCount();
+    for (int i = std::max(iFromItem, 0); i < iCount; ++i) {
+        QTreeWidgetItem* pItem = pTree->topLevelItem(i);
+        const QString strText = fnText(i);
+        if (pItem->text(iSubItem) != strText)
+            pItem->setText(iSubItem, strText);
+    }
+    pModel->blockSignals(bWasBlocked);
+    pTree->viewport()->update();
+    return true;
+}
+
+// Selects exactly the rows marked, in one selection change (contiguous runs as one range).
+void CListCtrl::_select_rows(const std::vector<bool>& vecSelected)
+{
+    CListWidget* pTree = _tree();
+    QItemSelectionModel* pSel = pTree ? pTree->selectionModel() : nullptr;
+    if (!pSel)
+        return;
+    QAbstractItemModel* pModel = pTree->model();
+    const int iCount = std::min(int(vecSelected.size()), pTree->topLevelItemCount());
+    const int iLastCol = std::max(pTree->columnCount() - 1, 0);
+    QItemSelection sel;
+    for (int i = 0; i < iCount;) {
+        if (!vecSelected[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < iCount && vecSelected[size_t(j + 1)])
+            ++j;
+        sel.select(pModel->index(i, 0), pModel->index(j, iLastCol));
+        i = j + 1;
+    }
+    pSel->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
 int CListCtrl::GetItemCount() const
@@ -624,7 +761,11 @@ bool CListCtrl::SetItemSelected(int iItem, bool bSelected)
 
 bool CListCtrl::IsItemSelected(int iItem) const
 {
-    return _valid_item(iItem) && _tree()->topLevelItem(iItem)->isSelected();
+    if (!_valid_item(iItem))
+        return false;
+    // By row through the selection model: an item's own isSelected() looks its row up first.
+    const CListWidget* pTree = _tree();
+    return pTree->selectionModel() && pTree->selectionModel()->isSelected(pTree->model()->index(iItem, 0));
 }
 
 void CListCtrl::SelectNone()
@@ -641,11 +782,18 @@ std::vector<int> CListCtrl::GetSelectedItems() const
     const CListWidget* pTree = _tree();
     if (!pTree)
         return vec;
-    const int iCount = pTree->topLevelItemCount();
-    for (int i = 0; i < iCount; ++i) {
-        if (pTree->topLevelItem(i)->isSelected())
-            vec.push_back(i);
+    const QItemSelectionModel* pSel = pTree->selectionModel();
+    if (!pSel)
+        return vec;
+    // The selected ranges, not every row's own lookup.
+    for (const QItemSelectionRange& range : pSel->selection()) {
+        if (range.parent().isValid())
+            continue;
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            vec.push_back(r);
     }
+    std::sort(vec.begin(), vec.end());
+    vec.erase(std::unique(vec.begin(), vec.end()), vec.end());
     return vec;
 }
 
@@ -663,19 +811,21 @@ void CListCtrl::SortItems(const std::function<int(int iItemA, int iItemB)>& fnCo
 
     // Take every row out (keeping each one's selection) and put them back in the new order.
     m_bSuppressNotify = true;
-    std::vector<bool> vecSelected(static_cast<size_t>(iCount));
-    for (int i = 0; i < iCount; ++i)
-        vecSelected[size_t(i)] = pTree->topLevelItem(i)->isSelected();
+    std::vector<bool> vecWasSelected(static_cast<size_t>(iCount), false);
+    for (int i : GetSelectedItems())
+        vecWasSelected[size_t(i)] = true;
     QTreeWidgetItem* pCurrent = pTree->currentItem();
-    std::vector<QTreeWidgetItem*> items(static_cast<size_t>(iCount));
-    for (int i = iCount - 1; i >= 0; --i)
-        items[size_t(i)] = pTree->takeTopLevelItem(i);
+    const QList<QTreeWidgetItem*> items = pTree->invisibleRootItem()->takeChildren();
     QList<QTreeWidgetItem*> sorted;
-    for (int i : order)
-        sorted.append(items[size_t(i)]);
+    sorted.reserve(iCount);
+    std::vector<bool> vecSelected;
+    vecSelected.reserve(size_t(iCount));
+    for (int i : order) {
+        sorted.append(items[i]);
+        vecSelected.push_back(vecWasSelected[size_t(i)]);
+    }
     pTree->addTopLevelItems(sorted);
-    for (int i = 0; i < iCount; ++i)
-        items[size_t(i)]->setSelected(vecSelected[size_t(i)]);
+    _select_rows(vecSelected);
     if (pCurrent)
         pTree->setCurrentItem(pCurrent, 0, QItemSelectionModel::NoUpdate);
     m_bSuppressNotify = false;

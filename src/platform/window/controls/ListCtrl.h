@@ -57,6 +57,14 @@ private:
     bool m_bAscending = false;
 };
 
+// One row for CListCtrl::InsertItems: cell texts from column 0 on (missing ones stay empty, ones
+// beyond the last column are dropped) and the row's two values.
+struct SListItem {
+    std::vector<QString> m_vecTexts;
+    std::uintptr_t m_uData = 0;
+    std::uintptr_t m_uData2 = 0;
+};
+
 // The switch the device lists share (user-interface thread).
 CListSortToggle& SharedListSortToggle();
 
@@ -98,6 +106,16 @@ public:
     int InsertItem(int iItem, const QString& strText);
     bool DeleteItem(int iItem);
     void DeleteAllItems();
+    // Block forms for many rows: one model change and one layout pass, no signal or repaint per
+    // row. InsertItems puts the rows before iItem (clamped to the end) and returns the index of
+    // the first, -1 on failure or when there are none. DeleteItems removes the rows at the given
+    // indexes (any order; repeated and invalid ones are skipped); the others keep their order,
+    // values, colours and selection. It returns how many went; the parent hears LVN_ITEMCHANGED
+    // once when a selected row was among them. SetColumnTexts writes fnText(i) into column
+    // iSubItem of every row from iFromItem on.
+    int InsertItems(int iItem, const std::vector<SListItem>& vecRows);
+    int DeleteItems(const std::vector<int>& vecItems);
+    bool SetColumnTexts(int iSubItem, int iFromItem, const std::function<QString(int iItem)>& fnText);
     int GetItemCount() const;
     bool SetItemText(int iItem, int iSubItem, const QString& strText);
     QString GetItemText(int iItem, int iSubItem) const;
@@ -142,6 +160,7 @@ private:
     void _apply_look();
     bool _valid_item(int iItem) const;
     CListWidget* _tree() const;
+    void _select_rows(const std::vector<bool>& vecSelected);
 
     unsigned m_dwExStyle = LVS_EX_FULLROWSELECT;
     bool m_bMultiSelect = false;
