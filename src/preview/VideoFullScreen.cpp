@@ -57,10 +57,8 @@ void CVideoFullScreen::OnEraseBackground(CDc& dc)
     dc.DrawBitmap(m_imgBk, GetClientRect(), 0, 0);
 }
 
-void CVideoFullScreen::OnSize(unsigned /*nType*/, int cx, int cy)
+void CVideoFullScreen::OnSize(unsigned /*nType*/, int /*cx*/, int /*cy*/)
 {
-    if (m_pSurface)
-        m_pSurface->setGeometry(0, 0, cx, cy);
     FitVideoRect();
 }
 

@@ -205,12 +205,8 @@ void CVideoWnd::GetMargins(int& iLeft, int& iTop, int& iRight, int& iBottom) con
     iBottom = m_iMarginBottom;
 }
 
-void CVideoWnd::OnSize(unsigned /*nType*/, int cx, int cy)
+void CVideoWnd::OnSize(unsigned /*nType*/, int /*cx*/, int /*cy*/)
 {
-    // The surface covers the client area; a window resized while hidden reports its size only
-    // through this message, so the surface is sized here as well.
-    if (m_pSurface)
-        m_pSurface->setGeometry(0, 0, cx, cy);
     ScheduleFit();
 }
 

@@ -1,6 +1,6 @@
 // The window layer's render surface: pictures from other threads painted at their rectangle on the
-// user-interface thread, newest only, cleared, sized with its window, and safe to destroy while a
-// decoder thread keeps presenting.
+// user-interface thread, newest only, cleared, sized with its window (also while it is hidden), safe
+// to destroy while a decoder thread keeps presenting, and repainting itself alone for a new picture.
 #include "platform/window/Wnd.h"
 #include "platform/window/WinDefs.h"
 #include "platform/window/app/PlatformInit.h"
@@ -13,11 +13,14 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,25 @@ struct CCell {
         parent.show();
     }
     QRgb At(int x, int y) { return parent.grab().toImage().pixel(x, y) | 0xFF000000u; }
+    // What the window's backing store holds now: unlike grab(), which paints everything afresh,
+    // this shows a part that was not repainted with its old pixels.
+    QImage Stored() { return parent.screen()->grabWindow(parent.winId()).toImage(); }
+};
+
+// Counts the paint events a widget gets.
+class CPaintCounter : public QObject {
+public:
+    explicit CPaintCounter(QWidget* pWatched) { pWatched->installEventFilter(this); }
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint) {
+            ++m_nPaints;
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
 };
 
 bool PumpUntil(const std::function<bool()>& pred, int iMs = 5000)
@@ -80,7 +102,129 @@ bool PumpUntil(const std::function<bool()>& pred, int iMs = 5000)
     return true;
 }
 
+// Lets posted repaints and their follow-ups run out.
+void Settle()
+{
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+}
+
+struct SPoint {
+    int x;
+    int y;
+    QRgb rgb;
+};
+
+// Each point has its colour both when the window is painted afresh and in what the window holds.
+void ExpectShows(CCell& cell, const std::vector<SPoint>& vecPoints)
+{
+    const QImage stored = cell.Stored();
+    ASSERT_EQ(stored.size(), cell.parent.size());
+    for (const SPoint& pt : vecPoints) {
+        SCOPED_TRACE(testing::Message() << "at " << pt.x << "," << pt.y);
+        EXPECT_EQ(cell.At(pt.x, pt.y), pt.rgb);
+        EXPECT_EQ(stored.pixel(pt.x, pt.y) | 0xFF000000u, pt.rgb);
+    }
+}
+
 }  // namespace
+
+TEST(RenderSurface, ANewPictureRepaintsTheSurfaceAloneNotTheWindowUnderIt)
+{
+    CCell cell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cell.parent));
+    cell.pSurface->Present(Solid(120, 60, 0xFF0000FFu, 0, 10, 0));
+    ASSERT_TRUE(PumpUntil([&] { return cell.pSurface->PaintedFrames() >= 1; }));
+    Settle();
+
+    CPaintCounter parentPaints(&cell.parent);
+    CPaintCounter surfacePaints(cell.pSurface);
+    for (int i = 1; i <= 5; ++i) {
+        std::thread decoder([&] { cell.pSurface->Present(Solid(120, 60, qRgb(40 * i, 0, 0), 0, 10, i)); });
+        decoder.join();
+        ASSERT_TRUE(PumpUntil([&] { return cell.pSurface->PaintedFrames() >= 1 + i; }));
+    }
+    Settle();
+    EXPECT_EQ(parentPaints.m_nPaints, 0) << "a new picture repainted the window under the surface";
+    EXPECT_GE(surfacePaints.m_nPaints, 5);
+    ExpectShows(cell, {{60, 40, qRgb(200, 0, 0)}, {60, 5, kWindowColour}});
+}
+
+TEST(RenderSurface, TheWindowShowsAroundThePictureAndWhereAPictureNoLongerIs)
+{
+    CCell cell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cell.parent));
+    // Letterboxed: bars above and below the picture.
+    cell.pSurface->Present(Solid(120, 60, 0xFF0000FFu, 0, 10));
+    ASSERT_TRUE(PumpUntil([&] { return cell.pSurface->PaintedFrames() >= 1; }));
+    Settle();
+    EXPECT_EQ(cell.pSurface->mask(), QRegion(0, 10, 120, 60));
+    {
+        SCOPED_TRACE("letterbox");
+        ExpectShows(cell, {{0, 10, 0xFF0000FFu}, {119, 69, 0xFF0000FFu}, {60, 40, 0xFF0000FFu},
+                           {60, 9, kWindowColour}, {60, 70, kWindowColour}, {0, 0, kWindowColour},
+                           {119, 79, kWindowColour}});
+    }
+
+    // Pillarboxed now: the strips the old picture covered and the new one does not are the window's.
+    cell.pSurface->Present(Solid(80, 80, 0xFF00FF00u, 20, 0));
+    ASSERT_TRUE(PumpUntil([&] { return cell.pSurface->PaintedFrames() >= 2; }));
+    Settle();
+    {
+        SCOPED_TRACE("pillarbox");
+        ExpectShows(cell, {{20, 0, 0xFF00FF00u}, {99, 79, 0xFF00FF00u}, {60, 40, 0xFF00FF00u},
+                           {10, 40, kWindowColour}, {19, 10, kWindowColour}, {100, 69, kWindowColour},
+                           {119, 40, kWindowColour}});
+    }
+
+    // Cleared: the window again under the whole old rectangle, and the surface no longer masked.
+    cell.pSurface->Clear();
+    ASSERT_TRUE(PumpUntil([&] { return cell.pSurface->mask().isEmpty(); }));
+    Settle();
+    {
+        SCOPED_TRACE("cleared");
+        ExpectShows(cell, {{20, 0, kWindowColour}, {60, 40, kWindowColour}, {99, 79, kWindowColour}});
+    }
+}
+
+TEST(RenderSurface, TakesTheSizeItsWindowGotWhileHidden)
+{
+    const struct {
+        const char* pszCase;
+        bool bHiddenAncestor;   // the window itself is shown, inside a hidden one
+    } aCases[] = {{"hidden window", false}, {"hidden ancestor", true}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszCase);
+        CWnd top;
+        CWnd child;
+        CWnd* pHost = &top;
+        ASSERT_TRUE(top.Create(nullptr, 0, QRect(0, 0, c.bHiddenAncestor ? 300 : 200, c.bHiddenAncestor ? 150 : 100),
+                               WS_POPUP));
+        if (c.bHiddenAncestor) {
+            ASSERT_TRUE(child.Create(&top, 0, QRect(0, 0, 200, 100), WS_CHILD | WS_VISIBLE));
+            pHost = &child;
+        }
+        auto* pSurface = new CRenderSurface(pHost);
+        pHost->MoveWindow(0, 0, 300, 150);
+        top.ShowWindow(SW_SHOW);
+        QCoreApplication::processEvents();
+
+        int w = 0;
+        int h = 0;
+        pSurface->GetSize(w, h);
+        EXPECT_EQ(w, 300);
+        EXPECT_EQ(h, 150);
+        EXPECT_EQ(pSurface->geometry(), QRect(0, 0, 300, 150));
+        // A picture in the part the window gained while hidden is shown whole.
+        pSurface->Present(Solid(100, 50, 0xFFFF0000u, 200, 100));
+        ASSERT_TRUE(PumpUntil([&] { return pSurface->PaintedFrames() >= 1; }));
+        const QImage image = top.GetWidget()->grab().toImage();
+        EXPECT_EQ(image.pixel(200, 100) | 0xFF000000u, 0xFFFF0000u);
+        EXPECT_EQ(image.pixel(299, 149) | 0xFF000000u, 0xFFFF0000u);
+        child.DestroyWindow();
+        top.DestroyWindow();
+    }
+}
 
 TEST(RenderSurface, PaintsThePictureAtItsRectangleAndLeavesTheRestToTheWindow)
 {

@@ -169,7 +169,9 @@ void CRenderSurface::resizeEvent(QResizeEvent* pEvent)
 
 bool CRenderSurface::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pWatched == parentWidget() && pEvent->type() == QEvent::Resize) {
+    // A window resized while hidden gets no resize event (the window layer reports that size by a
+    // size message alone), so the surface takes the window's size again when the window shows.
+    if (pWatched == parentWidget() && (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show)) {
         setGeometry(parentWidget()->rect());
     }
     return QWidget::eventFilter(pWatched, pEvent);

@@ -1,8 +1,9 @@
 #pragma once
 // CRenderSurface: the video surface of a window that shows live or played-back video. The camera and
 // playback libraries are given the window's handle; this child widget registers itself for that
-// handle (media/VideoSurface.h), covers the window's client area and paints the newest picture the
-// libraries present, at the rectangle they present it in. Outside that rectangle it paints nothing,
+// handle (media/VideoSurface.h), covers the window's client area (taking a size the window got while
+// hidden when it shows) and paints the newest picture the libraries present, at the rectangle they
+// present it in. Outside that rectangle it paints nothing,
 // so the window's own background and frame show; it is transparent to the mouse, so the window gets
 // its ordinary mouse messages.
 //
