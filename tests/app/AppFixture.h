@@ -3,6 +3,8 @@
 // of the real one, Config.ini in the temporary folder, the debug output channel and the log file
 // captured, and helpers to build the main window and click its controls.
 
+#include "TempFolder.h"
+
 #include "app/KestroDlg.h"
 #include "bus/INotifySink.h"
 #include "camera/FakeCameraLib.h"
@@ -27,44 +29,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class CTempFolder {
-public:
-    CTempFolder()
-    {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "vantrel-app-XXXXXX").string();
-        if (char* psz = ::mkdtemp(strTemplate.data()))
-            m_strPath = psz;
-    }
-    ~CTempFolder()
-    {
-        std::error_code ec;
-        if (!m_strPath.empty())
-            std::filesystem::remove_all(m_strPath, ec);
-    }
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-
-    const std::string& Path() const { return m_strPath; }
-    std::string File(const std::string& strName) const { return m_strPath + "/" + strName; }
-
-    static void Write(const std::string& strPath, const std::string& strBytes)
-    {
-        std::filesystem::create_directories(std::filesystem::path(strPath).parent_path());
-        std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-        out << strBytes;
-    }
-    static std::string Read(const std::string& strPath)
-    {
-        std::ifstream in(strPath, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-private:
-    std::string m_strPath;
-};
 
 // Records what reaches it on the bus.
 class CRecordingSink : public INotifySink {

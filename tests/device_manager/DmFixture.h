@@ -4,6 +4,8 @@
 // captured, a bus sink that records what it gets (with a copy of the record and the thread), and the
 // tab with its modal steps scripted.
 
+#include "TempFolder.h"
+
 #include "bus/INotifySink.h"
 #include "bus/NotifyIds.h"
 #include "camera/FakeCameraLib.h"
@@ -36,44 +38,6 @@
 #include <vector>
 
 inline constexpr const char* kTemplateCsv = "Lecture hall,127.0.0.2,3478,admin,admin\r\n";
-
-class CTempFolder {
-public:
-    CTempFolder()
-    {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "vantrel-dm-XXXXXX").string();
-        if (char* psz = ::mkdtemp(strTemplate.data()))
-            m_strPath = psz;
-    }
-    ~CTempFolder()
-    {
-        std::error_code ec;
-        if (!m_strPath.empty())
-            std::filesystem::remove_all(m_strPath, ec);
-    }
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-
-    const std::string& Path() const { return m_strPath; }
-    std::string File(const std::string& strName) const { return m_strPath + "/" + strName; }
-
-    static void Write(const std::string& strPath, const std::string& strBytes)
-    {
-        std::filesystem::create_directories(std::filesystem::path(strPath).parent_path());
-        std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-        out << strBytes;
-    }
-    static std::string Read(const std::string& strPath)
-    {
-        std::ifstream in(strPath, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-private:
-    std::string m_strPath;
-};
 
 // What reached a sink: id, parameter, the record it pointed at (for camera notifications) and
 // whether it came on the user-interface thread.

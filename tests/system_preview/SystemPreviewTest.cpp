@@ -3,35 +3,27 @@
 // come online in the preview device list; a double-click on each row opens its main stream, and every
 // one of the four grid cells shows decoded pictures on its surface. A reset of one camera's
 // connections closes its cell; the camera comes back, is announced again, and keeps a single row.
-#include "SimProcess.h"
+#include "ClientSuite.h"
+#include "QtTestMain.h"
 
 #include "bus/INotifySink.h"
 #include "bus/NotifyIds.h"
-#include "camera/CameraLibReal.h"
 #include "camera/session/CameraSession.h"
 #include "platform/window/MessageQueue.h"
-#include "platform/window/app/PlatformInit.h"
 #include "platform/window/controls/RenderSurface.h"
 #include "preview/DialogMainPreview.h"
 #include "preview/VideoWnds.h"
 #include "registry/DialogDeviceManager.h"
 #include "registry/model/CameraInfo.h"
-#include "registry/model/CameraListFile.h"
 #include "skin/SkinPaths.h"
-
-#include "ZOVezovAza.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QTest>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -40,22 +32,12 @@
 
 namespace {
 
+using systest::CClientSuite;
 using systest::CSimProcess;
 
 constexpr int kCameras = 4;
 constexpr int kHangGuardMs = 20000;
 constexpr int kFramesPerCell = 10;
-
-// The library's disconnect reports go to the device management tab, as the main window forwards them.
-std::mutex g_mtxTarget;
-CDialogDeviceManager* g_pTarget = nullptr;
-
-void _on_disconnect(int lLoginID, const char* pszIp, int nPort, void*)
-{
-    std::lock_guard<std::mutex> lock(g_mtxTarget);
-    if (g_pTarget)
-        g_pTarget->DisConnect(lLoginID, pszIp, nPort);
-}
 
 // Counts N__CAMERA_NEW_ONLINE per app camera id (the bus calls it on the sender's thread).
 class COnlineCounter : public INotifySink {
@@ -86,56 +68,23 @@ private:
 
 class SystemPreview : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        char szDir[] = "/tmp/vantrel-syspreview-XXXXXX";
-        if (mkdtemp(szDir))
-            s_strDir = szDir;
-        PrintLogSetFile((s_strDir + "/test.log").c_str());
-        s_pLib = std::make_unique<CCameraLibReal>();
-        SetCameraLib(s_pLib.get());
-        GetCameraLib()->SDK_SetLogParam(4, 1048576, 0);
-        GetCameraLib()->SDK_Init(&_on_disconnect, nullptr);
-        // A second octet and a third of our own, so that other system tests keep to theirs.
-        s_strBaseIp = "127.79." + std::to_string(getpid() % 200 + 20) + ".2";
-        s_pSim = std::make_unique<CSimProcess>(kCameras, s_strBaseIp, 1000);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pSim.reset();
-        SetCameraLib(nullptr);
-        s_pLib.reset();
-        PrintLogSetFile(nullptr);
-        std::error_code ec;
-        if (!s_strDir.empty() && std::getenv("VANTREL_KEEP_SYSPREVIEW_DIR") == nullptr)
-            std::filesystem::remove_all(s_strDir, ec);
-    }
+    static void SetUpTestSuite() { s_pSuite = std::make_unique<CClientSuite>("syspreview", 79, kCameras, 1000); }
+    static void TearDownTestSuite() { s_pSuite.reset(); }
+    static CSimProcess& Sim() { return s_pSuite->Sim(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_pSim->Started()) << s_pSim->Error();
+        ASSERT_TRUE(Sim().Started()) << Sim().Error();
         SetLanguage(kLanguageEnglish);
-        std::vector<CameraInfo> vecRecords;
-        for (int i = 1; i <= kCameras; ++i) {
-            CameraInfo camera;
-            InitCameraInfo(camera);
-            camera.lAppCamID = 3000 + i;
-            SetCameraText(camera.szName, "room " + std::to_string(i));
-            SetCameraText(camera.szIp, s_pSim->CameraIp(i));
-            SetCameraText(camera.szUser, "admin");
-            SetCameraText(camera.szPassword, "admin");
-            vecRecords.push_back(camera);
-        }
-        CCameraListFile file(s_strDir);
-        ASSERT_EQ(file.Rewrite(vecRecords), 0);
+        std::vector<systest::SListedCamera> vecListed;
+        for (int i = 1; i <= kCameras; ++i)
+            vecListed.push_back({i, 3000 + i, "room " + std::to_string(i)});
+        ASSERT_EQ(systest::WriteCameraList(s_pSuite->Dir(), Sim(), vecListed), 0);
     }
 
     void TearDown() override
     {
-        {
-            std::lock_guard<std::mutex> lock(g_mtxTarget);
-            g_pTarget = nullptr;
-        }
+        systest::SetDisconnectTarget(nullptr);
         // As the main window ends its pages: the device manager first, then the preview tab.
         if (m_pDevMgr)
             m_pDevMgr->DestroyWindow();
@@ -152,16 +101,13 @@ protected:
         m_pHost = std::make_unique<CWnd>();
         ASSERT_TRUE(m_pHost->Create(nullptr, 0, QRect(0, 0, 1014, 659), WS_POPUP));
         m_pDevMgr = std::make_unique<CDialogDeviceManager>(m_pHost.get());
-        m_pDevMgr->SetFileFolder(s_strDir);
+        m_pDevMgr->SetFileFolder(s_pSuite->Dir());
         CDeviceMonitor::SPeriods periods;
         periods.m_iPutMs = 300;
         periods.m_iIdleMs = 300;
         periods.m_iGetMs = 1000;
         m_pDevMgr->SetMonitorPeriods(periods);
-        {
-            std::lock_guard<std::mutex> lock(g_mtxTarget);
-            g_pTarget = m_pDevMgr.get();
-        }
+        systest::SetDisconnectTarget(m_pDevMgr.get());
         ASSERT_TRUE(m_pDevMgr->Create(m_pHost.get()));
         m_pPreview = std::make_unique<CDialogMainPreview>(m_pHost.get());
         ASSERT_TRUE(m_pPreview->Create(m_pHost.get()));
@@ -203,20 +149,14 @@ protected:
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     }
 
-    static std::unique_ptr<CCameraLibReal> s_pLib;
-    static std::unique_ptr<CSimProcess> s_pSim;
-    static std::string s_strBaseIp;
-    static std::string s_strDir;
+    static std::unique_ptr<CClientSuite> s_pSuite;
 
     std::unique_ptr<CWnd> m_pHost;
     std::unique_ptr<CDialogDeviceManager> m_pDevMgr;
     std::unique_ptr<CDialogMainPreview> m_pPreview;
 };
 
-std::unique_ptr<CCameraLibReal> SystemPreview::s_pLib;
-std::unique_ptr<CSimProcess> SystemPreview::s_pSim;
-std::string SystemPreview::s_strBaseIp;
-std::string SystemPreview::s_strDir;
+std::unique_ptr<CClientSuite> SystemPreview::s_pSuite;
 
 }  // namespace
 
@@ -253,7 +193,7 @@ TEST_F(SystemPreview, FourCamerasPlayInTheGridAndAResetOneComesBackOnItsRow)
     const int iCamera = iAppCamId - 3000;
     const int iAnnounced = online.Of(iAppCamId);
     ASSERT_GE(iAnnounced, 1);
-    const std::string strAnswer = s_pSim->Control("reset " + std::to_string(iCamera));
+    const std::string strAnswer = Sim().Control("reset " + std::to_string(iCamera));
     ASSERT_EQ(strAnswer.rfind("OK", 0), 0u) << strAnswer;
 
     ASSERT_TRUE(WaitFor([&] { return Grid().GetCell(2)->IsReady(); })) << "cell 2 still busy";
@@ -279,9 +219,5 @@ TEST_F(SystemPreview, FourCamerasPlayInTheGridAndAResetOneComesBackOnItsRow)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    PrepareQtEnvironment();
-    QApplication app(argc, argv);
-    ApplyApplicationDefaults();
-    return RUN_ALL_TESTS();
+    return testsupport::RunQtTests(argc, argv);
 }

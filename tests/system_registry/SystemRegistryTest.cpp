@@ -3,51 +3,31 @@
 // broken" and comes back, a wrong password shows "Authentication failure", a deletion leaves the
 // list at once and the file (and the camera's logins) at a later monitor round. The monitor runs
 // with its real rounds (1 s queue, 5 s results).
-#include "SimProcess.h"
+#include "ClientSuite.h"
+#include "QtTestMain.h"
 
-#include "camera/CameraLibReal.h"
 #include "platform/window/MessageQueue.h"
-#include "platform/window/app/PlatformInit.h"
 #include "registry/DialogDeviceManager.h"
-#include "registry/model/CameraListFile.h"
 #include "skin/SkinPaths.h"
-
-#include "ZOVezovAza.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
+using systest::CClientSuite;
 using systest::CSimProcess;
 
 constexpr int kCameras = 20;
 constexpr int kHangGuardMs = 30000;
-
-// The library's disconnect reports reach the tab under test, as the main window forwards them.
-std::mutex g_mtxTarget;
-CDialogDeviceManager* g_pTarget = nullptr;
-
-void _on_disconnect(int lLoginID, const char* pszIp, int nPort, void*)
-{
-    std::lock_guard<std::mutex> lock(g_mtxTarget);
-    if (g_pTarget)
-        g_pTarget->DisConnect(lLoginID, pszIp, nPort);
-}
 
 class CScriptedPage : public CDialogDeviceManager {
 public:
@@ -60,59 +40,32 @@ protected:
 
 class SystemRegistry : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        char szDir[] = "/tmp/vantrel-sysreg-XXXXXX";
-        if (mkdtemp(szDir))
-            s_strDir = szDir;
-        PrintLogSetFile((s_strDir + "/test.log").c_str());
-        s_pLib = std::make_unique<CCameraLibReal>();
-        SetCameraLib(s_pLib.get());
-        GetCameraLib()->SDK_SetLogParam(4, 1048576, 0);
-        GetCameraLib()->SDK_Init(&_on_disconnect, nullptr);
-        // A third octet of our own, so that the system tests of other processes keep to theirs.
-        s_strBaseIp = "127.78." + std::to_string(getpid() % 200 + 20) + ".2";
-        s_pSim = std::make_unique<CSimProcess>(kCameras, s_strBaseIp, 3000);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pSim.reset();
-        SetCameraLib(nullptr);
-        s_pLib.reset();
-        PrintLogSetFile(nullptr);
-        std::error_code ec;
-        if (!s_strDir.empty() && std::getenv("VANTREL_KEEP_SYSREG_DIR") == nullptr)
-            std::filesystem::remove_all(s_strDir, ec);
-    }
+    static void SetUpTestSuite() { s_pSuite = std::make_unique<CClientSuite>("sysreg", 78, kCameras, 3000); }
+    static void TearDownTestSuite() { s_pSuite.reset(); }
+    static CSimProcess& Sim() { return s_pSuite->Sim(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_pSim->Started()) << s_pSim->Error();
+        ASSERT_TRUE(Sim().Started()) << Sim().Error();
         const std::string strCase = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_strFolder = s_strDir + "/" + strCase;
+        m_strFolder = s_pSuite->Dir() + "/" + strCase;
         std::filesystem::create_directories(m_strFolder);
         SetLanguage(kLanguageEnglish);
     }
     void TearDown() override { ClosePage(); }
 
-    // CameraList.dat for the given cameras (1-based), written with the list file writer.
+    // CameraList.dat for the given cameras (1-based).
     void WriteList(const std::vector<int>& vecCameras, const std::map<int, std::string>& mapPassword = {})
     {
-        std::vector<CameraInfo> vecRecords;
+        std::vector<systest::SListedCamera> vecListed;
         int iAppCamId = 2001;
         for (int iCamera : vecCameras) {
-            CameraInfo camera;
-            InitCameraInfo(camera);
-            camera.lAppCamID = iAppCamId++;
-            SetCameraText(camera.szName, "camera " + std::to_string(iCamera));
-            SetCameraText(camera.szIp, s_pSim->CameraIp(iCamera));
-            SetCameraText(camera.szUser, "admin");
-            auto it = mapPassword.find(iCamera);
-            SetCameraText(camera.szPassword, it == mapPassword.end() ? std::string("admin") : it->second);
-            vecRecords.push_back(camera);
+            systest::SListedCamera listed{iCamera, iAppCamId++, "camera " + std::to_string(iCamera)};
+            if (auto it = mapPassword.find(iCamera); it != mapPassword.end())
+                listed.strPassword = it->second;
+            vecListed.push_back(listed);
         }
-        CCameraListFile file(m_strFolder);
-        ASSERT_EQ(file.Rewrite(vecRecords), 0);
+        ASSERT_EQ(systest::WriteCameraList(m_strFolder, Sim(), vecListed), 0);
     }
 
     CScriptedPage& OpenPage()
@@ -121,10 +74,7 @@ protected:
         m_pHost->Create(nullptr, 0, QRect(0, 0, 1014, 659), WS_POPUP);
         m_pPage = std::make_unique<CScriptedPage>(m_pHost.get());
         m_pPage->SetFileFolder(m_strFolder);
-        {
-            std::lock_guard<std::mutex> lock(g_mtxTarget);
-            g_pTarget = m_pPage.get();
-        }
+        systest::SetDisconnectTarget(m_pPage.get());
         EXPECT_TRUE(m_pPage->Create(m_pHost.get()));
         m_pPage->MoveWindow(0, 0, 1014, 659);
         m_pPage->ShowWindow(SW_SHOW);
@@ -132,10 +82,7 @@ protected:
     }
     void ClosePage()
     {
-        {
-            std::lock_guard<std::mutex> lock(g_mtxTarget);
-            g_pTarget = nullptr;
-        }
+        systest::SetDisconnectTarget(nullptr);
         if (m_pPage)
             m_pPage->DestroyWindow();
         m_pPage.reset();
@@ -146,7 +93,7 @@ protected:
     QString StatusOf(int iCamera)
     {
         CSkinListCtrl& list = m_pPage->GetManagedList();
-        const QString strIp = QString::fromStdString(s_pSim->CameraIp(iCamera));
+        const QString strIp = QString::fromStdString(Sim().CameraIp(iCamera));
         for (int i = 0; i < list.GetItemCount(); ++i) {
             if (list.GetItemText(i, MGR_COL_IP) == strIp)
                 return list.GetItemText(i, MGR_COL_STATUS);
@@ -156,7 +103,7 @@ protected:
     int RowOf(int iCamera)
     {
         CSkinListCtrl& list = m_pPage->GetManagedList();
-        const QString strIp = QString::fromStdString(s_pSim->CameraIp(iCamera));
+        const QString strIp = QString::fromStdString(Sim().CameraIp(iCamera));
         for (int i = 0; i < list.GetItemCount(); ++i) {
             if (list.GetItemText(i, MGR_COL_IP) == strIp)
                 return i;
@@ -174,20 +121,14 @@ protected:
         return ec ? 0 : static_cast<size_t>(n) / sizeof(CameraInfo);
     }
 
-    static std::unique_ptr<CCameraLibReal> s_pLib;
-    static std::unique_ptr<CSimProcess> s_pSim;
-    static std::string s_strBaseIp;
-    static std::string s_strDir;
+    static std::unique_ptr<CClientSuite> s_pSuite;
 
     std::string m_strFolder;
     std::unique_ptr<CWnd> m_pHost;
     std::unique_ptr<CScriptedPage> m_pPage;
 };
 
-std::unique_ptr<CCameraLibReal> SystemRegistry::s_pLib;
-std::unique_ptr<CSimProcess> SystemRegistry::s_pSim;
-std::string SystemRegistry::s_strBaseIp;
-std::string SystemRegistry::s_strDir;
+std::unique_ptr<CClientSuite> SystemRegistry::s_pSuite;
 
 }  // namespace
 
@@ -226,7 +167,7 @@ TEST_F(SystemRegistry, ResetConnectionShowsBrokenAndComesBack)
     OpenPage();
     ASSERT_TRUE(WaitFor([&] { return StatusOf(1) == "connected" && StatusOf(2) == "connected"; }));
 
-    const std::string strAnswer = s_pSim->Control("reset 1");
+    const std::string strAnswer = Sim().Control("reset 1");
     ASSERT_EQ(strAnswer.rfind("OK", 0), 0u) << strAnswer;
     ASSERT_TRUE(WaitFor([&] { return StatusOf(1) == "Connection broken"; }));
     EXPECT_EQ(StatusOf(2), QStringLiteral("connected"));
@@ -258,7 +199,7 @@ TEST_F(SystemRegistry, DeleteLeavesTheListAtOnceAndTheFileLater)
     ASSERT_TRUE(WaitFor([&] { return FileRecordCount() == 1u; }));
     EXPECT_EQ(page.GetCameras().Count(), 1);
     ASSERT_TRUE(WaitFor([&] {
-        const std::string strLogins = s_pSim->StatusField(5, "logins");
+        const std::string strLogins = Sim().StatusField(5, "logins");
         return strLogins == "0";
     }));
     EXPECT_EQ(StatusOf(6), QStringLiteral("connected"));
@@ -266,9 +207,5 @@ TEST_F(SystemRegistry, DeleteLeavesTheListAtOnceAndTheFileLater)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    PrepareQtEnvironment();
-    QApplication app(argc, argv);
-    ApplyApplicationDefaults();
-    return RUN_ALL_TESTS();
+    return testsupport::RunQtTests(argc, argv);
 }
