@@ -1,4 +1,6 @@
 // vantrel-camsim: hosts virtual PTZ cameras on loopback addresses until SIGINT or SIGTERM.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -7,6 +9,48 @@
 #include "model/ModelCatalog.h"
 #include "server/HostOptions.h"
 #include "server/SimHost.h"
+
+namespace {
+
+// Raises the soft limit of open files as far as the hard limit allows. 0 when the cameras can all
+// listen (a warning when connections may run short), 1 when they cannot (the message says why).
+int _raise_file_limit(int iCount)
+{
+    struct rlimit lim {};
+    if (getrlimit(RLIMIT_NOFILE, &lim) != 0) {
+        return 0;   // nothing known; the cameras report a socket that cannot be opened
+    }
+    const rlim_t want = static_cast<rlim_t>(camsim::ComfortableDescriptors(iCount));
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < want) {
+        struct rlimit raised = lim;
+        raised.rlim_cur = (lim.rlim_max == RLIM_INFINITY || lim.rlim_max > want) ? want : lim.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            lim = raised;
+        }
+    }
+    if (lim.rlim_cur == RLIM_INFINITY) {
+        return 0;
+    }
+    const auto need = static_cast<rlim_t>(camsim::ListenDescriptors(iCount));
+    if (lim.rlim_cur < need) {
+        std::fprintf(stderr,
+                     "vantrel-camsim: %d cameras need about %llu open files to listen, but the limit is %llu "
+                     "(hard limit %llu); raise it (ulimit -n) or start fewer cameras per process\n",
+                     iCount, static_cast<unsigned long long>(need), static_cast<unsigned long long>(lim.rlim_cur),
+                     static_cast<unsigned long long>(lim.rlim_max));
+        return 1;
+    }
+    if (lim.rlim_cur < want) {
+        std::fprintf(stderr,
+                     "vantrel-camsim: open files limited to %llu; %d cameras listen, but connections beyond "
+                     "about %llu will be refused\n",
+                     static_cast<unsigned long long>(lim.rlim_cur), iCount,
+                     static_cast<unsigned long long>(lim.rlim_cur - need));
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,6 +77,10 @@ int main(int argc, char** argv)
     sigaddset(&set, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    if (_raise_file_limit(opt.iCount) != 0) {
+        return 1;
+    }
 
     camsim::CSimHost host(opt);
     if (const int iStart = host.Start(); iStart != 0) {

@@ -1,5 +1,6 @@
 #include "server/HostOptions.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "model/ModelCatalog.h"
@@ -10,7 +11,7 @@ namespace camsim {
 
 namespace {
 
-constexpr int kMaxCameras = 250;
+constexpr int kMaxCameras = kHostMaxCameras;
 constexpr size_t kMaxConfigBytes = 1024 * 1024;
 
 bool _loopback(const std::string& strIp)
@@ -368,6 +369,18 @@ int ReadConfigFile(const std::string& strPath, CHostOptions& opt, std::string& s
         }
     }
     return 0;
+}
+
+int ListenDescriptors(int iCount)
+{
+    // Two sockets per camera, the control channel and its clients, the event queue, the standard
+    // streams, state files being written and replay clips being read.
+    return 2 * std::max(iCount, 0) + 48;
+}
+
+int ComfortableDescriptors(int iCount)
+{
+    return ListenDescriptors(iCount) + 2 * std::max(iCount, 0);
 }
 
 }  // namespace camsim

@@ -8,6 +8,15 @@
 // How a simulator process is set up: from the command line, a config file, or a test.
 namespace camsim {
 
+// Cameras one process hosts at most. They share the I/O threads; each holds two sockets while
+// it listens (login TCP, LAN UDP) and one more per connection.
+constexpr int kHostMaxCameras = 1024;
+
+// File descriptors iCount cameras need just to listen, and what they should have to take about
+// two connections each as well.
+int ListenDescriptors(int iCount);
+int ComfortableDescriptors(int iCount);
+
 struct CHostOptions {
     std::string strDir;                  // state files, one per camera
     int iCount = 1;

@@ -47,6 +47,7 @@ TEST(HostOptions, CommandLineGivesEachCameraItsAddressModelAndFile)
         {{"--count", "2"}, "--dir is required"},
         {{"--dir", "/tmp/x", "--base-ip", "10.0.0.2"}, "base-ip"},
         {{"--dir", "/tmp/x", "--count", "0"}, "count"},
+        {{"--dir", "/tmp/x", "--count", "1025"}, "count"},
         {{"--dir", "/tmp/x", "--models", "QRA,XYZ"}, "unknown model 'XYZ'"},
         {{"--dir", "/tmp/x", "--port", "70000"}, "port"},
         {{"--dir", "/tmp/x", "--colour", "red"}, "unknown option --colour"},
@@ -59,6 +60,13 @@ TEST(HostOptions, CommandLineGivesEachCameraItsAddressModelAndFile)
         EXPECT_EQ(Parse(c.vecArgs, o, strError), 1) << c.pszError;
         EXPECT_NE(strError.find(c.pszError), std::string::npos) << strError;
     }
+    // The largest host: 1024 cameras on consecutive addresses, each with the sockets it listens on.
+    CHostOptions big;
+    ASSERT_EQ(Parse({"--dir", "/tmp/x", "--count", "1024", "--base-ip", "127.90.0.2"}, big, strError), 0) << strError;
+    EXPECT_EQ(big.iCount, kHostMaxCameras);
+    EXPECT_EQ(big.CameraConfig(1024).strIp, "127.90.4.1");
+    EXPECT_GE(ListenDescriptors(1024), 2 * 1024);
+    EXPECT_GT(ComfortableDescriptors(1024), ListenDescriptors(1024));
 }
 
 TEST(HostOptions, ConfigFileSetsGlobalsAndCameraSections)
