@@ -6,16 +6,16 @@
 
 #include "ZOVezovAza.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace devbench {
+
+namespace {
+
+constexpr int kCameraListPort = 3478;   // the cameras' default login port
+
+}  // namespace
 
 SBenchPaths BuildPaths()
 {
@@ -26,50 +26,34 @@ SBenchPaths BuildPaths()
     return paths;
 }
 
-CWorkFolder::CWorkFolder(const SBenchPaths& paths, const std::string& strLanguage) : m_paths(paths)
+CClientFolder::CClientFolder(const SBenchPaths& paths, const std::string& strLanguage) : m_paths(paths)
 {
-    char szDir[] = "/tmp/vantrel-devbench-XXXXXX";
-    if (mkdtemp(szDir) == nullptr)
+    if (m_work.Make(std::string()) != 0 || m_work.LinkSkin(m_paths.m_strSkinDir + "/img3") != 0 ||
+        m_work.WriteConfig(strLanguage) != 0)
         return;
-    m_strPath = szDir;
+    if (std::getenv("VANTREL_KEEP_BENCH_DIR") != nullptr)
+        m_work.Keep();
     std::error_code ec;
     m_strOldCwd = std::filesystem::current_path(ec).string();
-    std::filesystem::create_directory_symlink(m_paths.m_strSkinDir + "/img3", m_strPath + "/img3", ec);
-    std::ofstream(m_strPath + "/Config.ini") << "[General]\nlanguage=" << strLanguage << "\nhelp_info=nil\n";
-    SetConfigIniPath(m_strPath + "/Config.ini");
-    std::filesystem::current_path(m_strPath, ec);
-    PrintLogSetFile((m_strPath + "/vantrel.log").c_str());
+    SetConfigIniPath(m_work.ConfigPath());
+    std::filesystem::current_path(m_work.Path(), ec);
+    PrintLogSetFile(m_work.File("vantrel.log").c_str());
+    m_bOk = true;
 }
 
-CWorkFolder::~CWorkFolder()
+CClientFolder::~CClientFolder()
 {
-    if (m_strPath.empty())
+    if (!m_bOk)
         return;
+    PrintLogSetFile(nullptr);
     std::error_code ec;
     std::filesystem::current_path(m_strOldCwd, ec);
     SetConfigIniPath(std::string());
-    if (std::getenv("VANTREL_KEEP_BENCH_DIR") == nullptr)
-        std::filesystem::remove_all(m_strPath, ec);
 }
 
-int CWorkFolder::WriteCameraList(int nCameras, const std::string& strFirstIp) const
+int CClientFolder::WriteCameraList(int nCameras, const std::string& strFirstIp) const
 {
-    const std::string strCount = std::to_string(nCameras);
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Its one line of output is of no interest here.
-        const int iNull = open("/dev/null", O_WRONLY);
-        if (iNull >= 0)
-            dup2(iNull, STDOUT_FILENO);
-        execl(m_paths.m_strCamlist.c_str(), "vantrel-camlist", m_strPath.c_str(), "--range", strFirstIp.c_str(),
-              strCount.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int iStatus = 0;
-    if (pid < 0 || waitpid(pid, &iStatus, 0) != pid)
-        return 127;
-    return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128;
+    return m_work.WriteCameraList(m_paths.m_strCamlist, strFirstIp, nCameras, kCameraListPort);
 }
 
 CClientWindow::CClientWindow() : m_pDlg(std::make_unique<CkestroDlg>())

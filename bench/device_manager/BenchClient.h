@@ -2,6 +2,8 @@
 // The client as the benchmark runs it: a working folder of its own (Config.ini, the skin pictures
 // linked in, the application log, CameraList.dat written by vantrel-camlist) that becomes the current
 // directory, and the real main window made in this process, offscreen, with the real camera library.
+#include "WorkFolder.h"
+
 #include <memory>
 #include <string>
 
@@ -18,26 +20,27 @@ struct SBenchPaths {
 };
 SBenchPaths BuildPaths();
 
-class CWorkFolder {
+class CClientFolder {
 public:
-    // A new folder below /tmp with Config.ini (language "en" or "cn") and img3/ linked in; it becomes
-    // the current directory and receives the application log. Removed (and the old directory made
-    // current again) when the object goes, unless VANTREL_KEEP_BENCH_DIR is set.
-    CWorkFolder(const SBenchPaths& paths, const std::string& strLanguage);
-    ~CWorkFolder();
-    CWorkFolder(const CWorkFolder&) = delete;
-    CWorkFolder& operator=(const CWorkFolder&) = delete;
+    // A new working folder (bench::CWorkFolder below the temporary folder) with Config.ini (language
+    // "en" or "cn") and img3/ linked in; it becomes the current directory and receives the
+    // application log. Removed (and the old directory made current again) when the object goes,
+    // unless VANTREL_KEEP_BENCH_DIR is set.
+    CClientFolder(const SBenchPaths& paths, const std::string& strLanguage);
+    ~CClientFolder();
+    CClientFolder(const CClientFolder&) = delete;
+    CClientFolder& operator=(const CClientFolder&) = delete;
 
-    bool Ok() const { return !m_strPath.empty(); }
-    const std::string& Path() const { return m_strPath; }
-    // vantrel-camlist with --range: nCameras records from strFirstIp (port 3478, admin / admin).
-    // 0 written; otherwise the tool's exit status.
+    bool Ok() const { return m_bOk; }
+    const bench::CWorkFolder& Work() const { return m_work; }
+    // CameraList.dat: nCameras records from strFirstIp (port 3478, admin / admin). 0 written.
     int WriteCameraList(int nCameras, const std::string& strFirstIp) const;
 
 private:
     SBenchPaths m_paths;
-    std::string m_strPath;
+    bench::CWorkFolder m_work;
     std::string m_strOldCwd;
+    bool m_bOk = false;
 };
 
 // The main window, created (modeless) and shown; destroyed when the object goes.

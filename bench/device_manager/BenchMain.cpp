@@ -62,7 +62,7 @@ bool _parse(int argc, char** argv, SOptions& opt)
             if (opt.m_strPart != "a" && opt.m_strPart != "b" && opt.m_strPart != "all")
                 return false;
         } else if (strArg == "--cameras") {
-            if (!number(1, 5000, opt.m_connect.m_nCameras))
+            if (!number(1, 1024, opt.m_connect.m_nCameras))   // one simulator process
                 return false;
         } else if (strArg == "--records") {
             if (!number(1, 100000, opt.m_filter.m_nRecords))

@@ -1,6 +1,7 @@
 #include "ConnectRun.h"
 
-#include "CamSimFleet.h"
+#include "ChildProcess.h"
+#include "SimControl.h"
 #include "LoopProbe.h"
 
 #include "app/KestroDlg.h"
@@ -30,12 +31,11 @@ void _bare_logins(const SConnectOptions& opt, SConnectResult& result)
 {
     ICameraLib* pLib = GetCameraLib();
     pLib->SDK_Init(nullptr, nullptr);
-    const uint32_t uBase = ParseIpv4(opt.m_strBaseIp);
     std::vector<int> vecIds;
     std::vector<double> vecMs;
     const int64_t iStart = NowNs();
     for (int i = 0; i < opt.m_nCameras; ++i) {
-        const std::string strIp = Ipv4Text(uBase + static_cast<uint32_t>(i));
+        const std::string strIp = bench::Ipv4After(opt.m_strBaseIp, i);
         const int64_t t0 = NowNs();
         const int lId = pLib->SDK_LoginCamera(strIp.c_str(), kCameraPort, "admin", "admin", 0, kLoginTimeoutMs, 0);
         vecMs.push_back(_ms(t0, NowNs()));
@@ -81,13 +81,14 @@ int _row_of_ip(CDialogDeviceManager& page, const std::string& strIp)
 
 // One camera goes offline; the picture is taken once its row shows the broken connection and the
 // counts (a 1 s timer) have followed, well before the next 5 s round shows the failed re-login.
-void _shoot_broken(CCamSimFleet& fleet, CClientWindow& client, const SConnectOptions& opt, SConnectResult& result)
+void _shoot_broken(int iControlPort, CClientWindow& client, const SConnectOptions& opt, SConnectResult& result)
 {
     CDialogDeviceManager& page = *client.Page();
     const int iBreak = opt.m_iBreak >= 1 && opt.m_iBreak <= opt.m_nCameras ? opt.m_iBreak : opt.m_nCameras;
-    const std::string strIp = Ipv4Text(ParseIpv4(opt.m_strBaseIp) + static_cast<uint32_t>(iBreak - 1));
+    const std::string strIp = bench::Ipv4After(opt.m_strBaseIp, iBreak - 1);
     const std::string strBroken = page.StatusText(KVSDK_ERROR_CONN_BROKEN).toStdString();
-    const std::string strAnswer = fleet.Control(iBreak, "offline 60");
+    std::string strAnswer;
+    bench::SimQuery(iControlPort, "offline " + std::to_string(iBreak) + " 60", 10000, strAnswer);
     if (strAnswer.rfind("OK", 0) != 0)
         std::fprintf(stderr, "offline command: '%s'\n", strAnswer.c_str());
     _run_until([&] { return RowStatus(page, _row_of_ip(page, strIp)) == strBroken; }, 10000);
@@ -102,16 +103,23 @@ void _shoot_broken(CCamSimFleet& fleet, CClientWindow& client, const SConnectOpt
 
 int RunConnect(const SBenchPaths& paths, const SConnectOptions& opt, SConnectResult& result)
 {
-    CWorkFolder work(paths, opt.m_strLanguage);
+    CClientFolder work(paths, opt.m_strLanguage);
     if (!work.Ok()) {
         std::fprintf(stderr, "no working folder\n");
         return 1;
     }
-    CCamSimFleet fleet;
-    if (fleet.Start(paths.m_strCamsim, work.Path(), opt.m_nCameras, opt.m_strBaseIp) != 0) {
-        std::fprintf(stderr, "%s\n", fleet.Error().c_str());
+    // Every camera in one simulator process.
+    bench::CChildProcess sim;
+    std::string strLine;
+    const std::string strSimLog = work.Work().File("camsim.log");
+    if (sim.Start(paths.m_strCamsim,
+                  {"--dir", work.Work().CamerasPath(), "--count", std::to_string(opt.m_nCameras), "--base-ip",
+                   opt.m_strBaseIp, "--control", "0", "--log-level", "warn"},
+                  strSimLog, 30000, strLine) != 0) {
+        std::fprintf(stderr, "the virtual cameras did not start (%s); see %s\n", strLine.c_str(), strSimLog.c_str());
         return 1;
     }
+    const int iControlPort = bench::ControlPortFromStartLine(strLine);
     if (work.WriteCameraList(opt.m_nCameras, opt.m_strBaseIp) != 0) {
         std::fprintf(stderr, "vantrel-camlist failed\n");
         return 1;
@@ -157,7 +165,7 @@ int RunConnect(const SBenchPaths& paths, const SConnectOptions& opt, SConnectRes
     result.m_dStallP99Ms = probe.LateMs(0.99);
     result.m_nProbeSamples = probe.Samples();
     if (!opt.m_strShot.empty() && result.m_dAllMs >= 0)
-        _shoot_broken(fleet, client, opt, result);
+        _shoot_broken(iControlPort, client, opt, result);
     return 0;
 }
 

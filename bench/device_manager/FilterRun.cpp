@@ -115,7 +115,7 @@ double SKeyFigures::Max() const { return m_vecMs.empty() ? 0 : *std::max_element
 
 int RunFilter(const SBenchPaths& paths, const SFilterOptions& opt, SFilterResult& result)
 {
-    CWorkFolder work(paths, opt.m_strLanguage);
+    CClientFolder work(paths, opt.m_strLanguage);
     if (!work.Ok()) {
         std::fprintf(stderr, "no working folder\n");
         return 1;

@@ -29,6 +29,19 @@ bool _value(const std::string& strPart, const std::string& strKey, unsigned long
 
 }  // namespace
 
+std::string Ipv4After(const std::string& strIp, int iOffset)
+{
+    in_addr addr{};
+    if (inet_pton(AF_INET, strIp.c_str(), &addr) != 1)
+        return {};
+    const long long llHost = static_cast<long long>(ntohl(addr.s_addr)) + iOffset;
+    if (llHost < 0 || llHost > 0xFFFFFFFFLL)
+        return {};
+    addr.s_addr = htonl(static_cast<uint32_t>(llHost));
+    char sz[INET_ADDRSTRLEN] = {};
+    return inet_ntop(AF_INET, &addr, sz, sizeof(sz)) ? std::string(sz) : std::string();
+}
+
 int ControlPortFromStartLine(const std::string& strLine)
 {
     static const std::string kKey = "control on 127.0.0.1:";

@@ -6,6 +6,10 @@
 
 namespace bench {
 
+// The address iOffset places after the dotted IPv4 address strIp (camera n of a simulator that
+// starts at strIp is at offset n - 1). Empty when strIp is no address or the sum leaves IPv4.
+std::string Ipv4After(const std::string& strIp, int iOffset);
+
 // The control port from the cameras' start line ("... control on 127.0.0.1:PORT"); 0 when absent.
 int ControlPortFromStartLine(const std::string& strLine);
 
