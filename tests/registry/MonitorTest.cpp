@@ -76,6 +76,35 @@ TEST_F(MonitorTest, ACheckedCameraComesOnlineAndIsNeverQueuedAgain)
     EXPECT_EQ(m_world.LoginCalls(), iLogins) << "no login attempt for a connected camera";
 }
 
+TEST_F(MonitorTest, ALongRoundIsShownInSlicesInOrderWithOneRepaintAtTheEnd)
+{
+    m_world.SetLoginResult("127.0.0.15", -16);
+    const int iOk = AddCamera("127.0.0.14");
+    const int iBad = AddCamera("127.0.0.15");
+    const int iOk2 = AddCamera("127.0.0.16");
+    m_monitor.PutUnconnectDevices();
+    while (m_monitor.CheckNextQueued()) {
+    }
+    ASSERT_EQ(m_monitor.PendingResultCount(), 3u);
+    m_monitor.TakeNewResults();
+
+    const int iShownBefore = m_host.m_iResultsShown;
+    EXPECT_TRUE(m_monitor.ShowGettedConnectResult(2));
+    EXPECT_EQ(m_host.m_iResultsShown, iShownBefore) << "no repaint while results are left";
+    int iSeen = 0;
+    for (int iId : {iOk, iBad, iOk2})
+        iSeen += m_cameras.GetStatus(iId) != NOT_CONNECTED;
+    EXPECT_EQ(iSeen, 2) << "the first slice shows two results";
+    EXPECT_FALSE(m_monitor.ShowGettedConnectResult(2));
+    EXPECT_EQ(m_host.m_iResultsShown, iShownBefore + 1);
+    EXPECT_EQ(m_cameras.GetStatus(iOk), CONNECTED);
+    EXPECT_EQ(m_cameras.GetStatus(iBad), ERR_ACCOUNT_FAILED);
+    EXPECT_EQ(m_cameras.GetStatus(iOk2), CONNECTED);
+    EXPECT_EQ(m_notes.Count(N__CAMERA_NEW_ONLINE), 2);
+    EXPECT_FALSE(m_monitor.ShowGettedConnectResult(2)) << "nothing left: nothing shown";
+    EXPECT_EQ(m_host.m_iResultsShown, iShownBefore + 1);
+}
+
 TEST_F(MonitorTest, FailedCamerasAreRetriedEveryRoundWithTheirErrorShown)
 {
     m_world.SetLoginResult("127.0.0.12", -16);

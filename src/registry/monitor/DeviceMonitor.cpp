@@ -253,7 +253,10 @@ void CDeviceMonitor::GetConnectStatus_run()
         if (!IsLoaded())
             continue;
         TakeNewResults();
-        _run_on_ui_and_wait([this] { ShowGettedConnectResult(); });
+        // In slices, so that typing or painting gets its turn between them with a long list.
+        bool bMore = true;
+        while (bMore && m_pExit->load() == 0)
+            _run_on_ui_and_wait([this, &bMore] { bMore = ShowGettedConnectResult(kResultSlice); });
         if (m_pExit->load())
             break;
         {
@@ -277,16 +280,19 @@ void CDeviceMonitor::TakeNewResults()
     }
 }
 
-void CDeviceMonitor::ShowGettedConnectResult()
+bool CDeviceMonitor::ShowGettedConnectResult(size_t nMaxResults)
 {
     std::vector<SCheckResult> vecResults;
+    bool bMore = false;
     {
         CAutoLock lock(m_cs_connect_result);
-        vecResults = m_vecShownResults;
-        m_vecShownResults.clear();
+        const size_t nTake = std::min(nMaxResults, m_vecShownResults.size());
+        vecResults.assign(m_vecShownResults.begin(), m_vecShownResults.begin() + static_cast<std::ptrdiff_t>(nTake));
+        m_vecShownResults.erase(m_vecShownResults.begin(), m_vecShownResults.begin() + static_cast<std::ptrdiff_t>(nTake));
+        bMore = !m_vecShownResults.empty();
     }
     if (vecResults.empty())
-        return;
+        return false;
     // The results of each camera, in the order they came: every shown row looks its own up.
     std::unordered_map<int, std::vector<size_t>> mapResults;
     for (size_t i = 0; i < vecResults.size(); ++i)
@@ -325,7 +331,9 @@ void CDeviceMonitor::ShowGettedConnectResult()
             }
         }
     }
-    m_host.OnResultsShown();
+    if (!bMore)
+        m_host.OnResultsShown();
+    return bMore;
 }
 
 void CDeviceMonitor::RemoveUnconnectDevices()

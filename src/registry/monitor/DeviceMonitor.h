@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <deque>
@@ -92,8 +93,11 @@ public:
     bool CheckNextQueued();
     // Moves the new results to the shown results (under m_cs_connect_result).
     void TakeNewResults();
-    // User-interface thread: shows the taken results and clears them.
-    void ShowGettedConnectResult();
+    // User-interface thread: shows up to nMaxResults of the taken results, oldest first, and drops
+    // them; true while more are left (the round then shows them in a later turn of the event loop).
+    bool ShowGettedConnectResult(size_t nMaxResults = SIZE_MAX);
+    // Results shown per turn of the user-interface thread.
+    static constexpr size_t kResultSlice = 500;
     // User-interface thread: removes deleted cameras that are not being checked.
     void RemoveUnconnectDevices();
 
