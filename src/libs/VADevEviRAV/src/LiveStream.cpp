@@ -82,9 +82,10 @@ bool CLiveStream::_on_video(CMediaItem& item)
         LibLog(LOG_DETAIL, "login %d: video frame %d (%u bytes) did not decode; waiting for a key frame", LoginId(),
                item.stInfo.iSequence, item.nSize);
     }
-    // A frame that came in while this one decoded replaces its picture at once: converting this one
-    // would be work nobody sees.
-    const bool bSuperseded = _pending_video() > 0;
+    // Skip the picture only when the thread was already behind before it decoded: a frame that merely
+    // came in during the decoding (network jitter, a large key frame) is one interval away, and its
+    // predecessor is still worth showing.
+    const bool bSuperseded = nPending > 0 && _pending_video() > 0;
     const auto tNow = std::chrono::steady_clock::now();
     if (!bSuperseded || tNow - m_tLastPresent >= kPresentGap) {
         if (m_presenter.PresentNewest()) {

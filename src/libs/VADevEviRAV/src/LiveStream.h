@@ -13,9 +13,9 @@
 // runs), then decoding and presenting on the window's surface; sound frames go to the speaker when
 // the login's sound is open and the speaker plays this login.
 //
-// Newest picture only: a decoded picture is scaled and presented only when no newer video frame is
-// waiting behind it once it is decoded (or when the last present is older than kPresentGap, so a
-// decoder that barely keeps up still shows a moving picture). A thread that falls more than kMaxBacklog frames behind
+// Newest picture only: a decoded picture is scaled and presented unless newer video frames were
+// already waiting behind it when it started decoding and still are (or when the last present is older
+// than kPresentGap, so a decoder that barely keeps up still shows a moving picture). A thread that falls more than kMaxBacklog frames behind
 // stops decoding until the next key frame.
 namespace vadev {
 
