@@ -52,27 +52,30 @@ void* CVideoPresenter::Window() const
     return m_target.hWnd;
 }
 
-bool CVideoPresenter::_rect_of(const CTarget& target, int& x, int& y, int& w, int& h)
+bool CVideoPresenter::_place(CPlace& place) const
 {
+    CTarget target;
+    {
+        std::lock_guard<std::mutex> lock(m_targetLock);
+        target = m_target;
+    }
+    place.hWnd = target.hWnd;
     if (target.hWnd == nullptr) {
         return false;
     }
     if (target.bRectSet) {
-        x = target.iX;
-        y = target.iY;
-        w = target.iWidth;
-        h = target.iHeight;
+        place.iX = target.iX;
+        place.iY = target.iY;
+        place.iWidth = target.iWidth;
+        place.iHeight = target.iHeight;
     } else if (target.iPlayWidth > 0 && target.iPlayHeight > 0) {
-        x = 0;
-        y = 0;
-        w = target.iPlayWidth;
-        h = target.iPlayHeight;
+        place.iWidth = target.iPlayWidth;
+        place.iHeight = target.iPlayHeight;
     } else {
-        x = 0;
-        y = 0;
-        CVideoSurfaceRegistry::Get().GetSize(target.hWnd, w, h);
+        CVideoSurfaceRegistry::Get().GetSize(target.hWnd, place.iWidth, place.iHeight);
     }
-    return w > 0 && h > 0 && w <= CPictureScaler::kMaxSide && h <= CPictureScaler::kMaxSide;
+    return place.iWidth > 0 && place.iHeight > 0 && place.iWidth <= CPictureScaler::kMaxSide &&
+           place.iHeight <= CPictureScaler::kMaxSide;
 }
 
 int CVideoPresenter::Decode(const uint8_t* pData, size_t nSize, int iCodec, int iSequence, int64_t llArrivalNs)
@@ -97,27 +100,23 @@ int CVideoPresenter::Decode(const uint8_t* pData, size_t nSize, int iCodec, int 
 
 bool CVideoPresenter::PresentNewest()
 {
-    return _present(false);
+    if (!m_bUnpresented) {
+        return false;
+    }
+    CPlace place;
+    return _place(place) && _present_at(place);
 }
 
 void CVideoPresenter::Refresh()
 {
-    CTarget target;
-    {
-        std::lock_guard<std::mutex> lock(m_targetLock);
-        target = m_target;
-    }
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    if (!_rect_of(target, x, y, w, h)) {
-        if (target.hWnd != nullptr) {
-            CVideoSurfaceRegistry::Get().Clear(target.hWnd);
+    CPlace place;
+    if (!_place(place)) {
+        if (place.hWnd != nullptr) {
+            CVideoSurfaceRegistry::Get().Clear(place.hWnd);
         }
         return;
     }
-    _present(true);
+    _present_at(place);
 }
 
 void CVideoPresenter::ClearSurface()
@@ -128,21 +127,9 @@ void CVideoPresenter::ClearSurface()
     }
 }
 
-bool CVideoPresenter::_present(bool bForce)
+bool CVideoPresenter::_present_at(const CPlace& place)
 {
-    if (!m_bUnpresented && !bForce) {
-        return false;
-    }
-    CTarget target;
-    {
-        std::lock_guard<std::mutex> lock(m_targetLock);
-        target = m_target;
-    }
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    if (!_rect_of(target, x, y, w, h) || !CVideoSurfaceRegistry::Get().IsRegistered(target.hWnd)) {
+    if (!CVideoSurfaceRegistry::Get().IsRegistered(place.hWnd)) {
         return false;
     }
     // Only this thread writes m_pNewest, so reading it here needs no lock.
@@ -150,15 +137,15 @@ bool CVideoPresenter::_present(bool bForce)
         return false;
     }
     CVideoPicture picture;
-    if (!m_scaler.Scale(m_pNewest, w, h, picture)) {
+    if (!m_scaler.Scale(m_pNewest, place.iWidth, place.iHeight, picture)) {
         return false;
     }
-    picture.iX = x;
-    picture.iY = y;
+    picture.iX = place.iX;
+    picture.iY = place.iY;
     picture.iSequence = m_iNewestSequence;
     picture.llArrivalNs = m_llNewestArrivalNs;
     m_bUnpresented = false;
-    if (!CVideoSurfaceRegistry::Get().Present(target.hWnd, picture)) {
+    if (!CVideoSurfaceRegistry::Get().Present(place.hWnd, picture)) {
         return false;
     }
     m_llPresented.fetch_add(1);

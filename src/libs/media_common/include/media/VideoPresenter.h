@@ -72,9 +72,19 @@ private:
         int iWidth = 0;
         int iHeight = 0;
     };
-    // The rectangle to present into, from the target and the surface; false when hidden.
-    static bool _rect_of(const CTarget& target, int& x, int& y, int& w, int& h);
-    bool _present(bool bForce);
+    // Where to present: the target's window and the rectangle in it.
+    struct CPlace {
+        void* hWnd = nullptr;
+        int iX = 0;
+        int iY = 0;
+        int iWidth = 0;
+        int iHeight = 0;
+    };
+    // The current target's window and rectangle (from the target and the surface); false when there
+    // is no window or the picture is hidden.
+    bool _place(CPlace& place) const;
+    // The newest picture scaled into place, whether presented before or not.
+    bool _present_at(const CPlace& place);
 
     CVideoDecoder m_decoder;
     CPictureScaler m_scaler;
