@@ -181,15 +181,21 @@ void CameraSession::_read_network_record(int lLoginId)
     m_bNetworkValid = true;
 }
 
+CCapabilityHolder::FetchFn CameraSession::_capability_fetch(int lLoginId)
+{
+    // The library reads the document into the holder's buffer, whose size it knows itself.
+    return [lLoginId](char* pBuffer, int nSize) {
+        (void)nSize;
+        return GetCameraLib()->SDK_GetDeviceCapability(lLoginId, pBuffer, 3000);
+    };
+}
+
 int CameraSession::_parse_capability(int lLoginId)
 {
     // Only until one document has been read completely; a record once handed out is never freed
     // while the session lives.
     PrintLog(4, "CameraSession::_parse_capability in ");
-    const int iRet = m_capability.Parse(GetLanguage(), [lLoginId](char* pBuffer, int nSize) {
-        (void)nSize;
-        return GetCameraLib()->SDK_GetDeviceCapability(lLoginId, pBuffer, 3000);
-    });
+    const int iRet = m_capability.Parse(GetLanguage(), _capability_fetch(lLoginId));
     if (iRet != 0)
         PrintLog(1, "CameraSession._parse_capability. return FALSE {%d}", iRet);
     return iRet;
@@ -197,11 +203,7 @@ int CameraSession::_parse_capability(int lLoginId)
 
 int CameraSession::getCapability(std::shared_ptr<const CCapabilityRecord>& pRecord)
 {
-    const int lLoginId = m_lSdkLoginId.load();
-    return m_capability.Get(pRecord, GetLanguage(), [lLoginId](char* pBuffer, int nSize) {
-        (void)nSize;
-        return GetCameraLib()->SDK_GetDeviceCapability(lLoginId, pBuffer, 3000);
-    });
+    return m_capability.Get(pRecord, GetLanguage(), _capability_fetch(m_lSdkLoginId.load()));
 }
 
 bool CameraSession::GetCachedNetwork(NetworkSettings& settings) const
@@ -669,18 +671,25 @@ int CameraSession::getCameraType(QString& strModel)
     return 0;
 }
 
-int CameraSession::getCameraSubType(int& iSubType)
+int CameraSession::_known_camera_type(const char* pszCaller)
 {
-    iSubType = 0;
+    // Asked once; a failed query is asked again next time.
     if (m_i_camera_type.load() == 0) {
         QString strModel;
         getCameraType(strModel);
     }
     const int iType = m_i_camera_type.load();
-    if (iType == 0) {
-        PrintLog(1, "CameraSession getCameraSubType m_i_camera_type is invalid ");
+    if (iType == 0)
+        PrintLog(1, "CameraSession %s m_i_camera_type is invalid ", pszCaller);
+    return iType;
+}
+
+int CameraSession::getCameraSubType(int& iSubType)
+{
+    iSubType = 0;
+    const int iType = _known_camera_type("getCameraSubType");
+    if (iType == 0)
         return 2;
-    }
     iSubType = CameraSubType(iType);
     return iSubType == 0 ? 3 : 0;
 }
@@ -688,15 +697,9 @@ int CameraSession::getCameraSubType(int& iSubType)
 int CameraSession::getCameraEtcRole(int& iRole)
 {
     iRole = 0;
-    if (m_i_camera_type.load() == 0) {
-        QString strModel;
-        getCameraType(strModel);
-    }
-    const int iType = m_i_camera_type.load();
-    if (iType == 0) {
-        PrintLog(1, "CameraSession getCameraEtcRole m_i_camera_type is invalid ");
+    const int iType = _known_camera_type("getCameraEtcRole");
+    if (iType == 0)
         return 2;
-    }
     iRole = CameraEtcRole(iType);
     return iRole == 0 ? 3 : 0;
 }

@@ -272,6 +272,9 @@ private:
     void _read_network_record(int lLoginId);
     void _read_basic_params(int lLoginId);
     int _parse_capability(int lLoginId);
+    static CCapabilityHolder::FetchFn _capability_fetch(int lLoginId);
+    // The camera type code, queried when not known yet; 0 (logged) when the camera does not tell.
+    int _known_camera_type(const char* pszCaller);
     int _stop_recording_locked(QString* pstrPath);
     int _stop_real_time_stream_locked(int iFlag);
     int _start_play(HWND hWnd, const QRect& rc, bool bKeepState);
