@@ -9,9 +9,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "media/FfmpegLog.h"
+
+#include "media/DecoderParts.h"
 
 namespace media {
 
@@ -45,9 +46,7 @@ CAudioDecoder::~CAudioDecoder()
 
 void CAudioDecoder::_close()
 {
-    avcodec_free_context(&m_pContext);
-    av_frame_free(&m_pFrame);
-    av_packet_free(&m_pPacket);
+    FreeDecoderParts(m_parts);
     m_iCodec = 0;
     m_iSampleRate = 0;
     m_iChannels = 0;
@@ -67,17 +66,13 @@ bool CAudioDecoder::_open(int iCodec, int iSampleRate, int iChannels)
     if (pCodec == nullptr) {
         return false;
     }
-    m_pContext = avcodec_alloc_context3(pCodec);
-    m_pFrame = av_frame_alloc();
-    m_pPacket = av_packet_alloc();
-    if (m_pContext == nullptr || m_pFrame == nullptr || m_pPacket == nullptr) {
-        _close();
+    if (!AllocDecoderParts(pCodec, m_parts)) {
         return false;
     }
-    m_pContext->sample_rate = iSampleRate;
-    av_channel_layout_default(&m_pContext->ch_layout, iChannels);
-    m_pContext->thread_count = 1;
-    if (avcodec_open2(m_pContext, pCodec, nullptr) < 0) {
+    m_parts.pContext->sample_rate = iSampleRate;
+    av_channel_layout_default(&m_parts.pContext->ch_layout, iChannels);
+    m_parts.pContext->thread_count = 1;
+    if (avcodec_open2(m_parts.pContext, pCodec, nullptr) < 0) {
         _close();
         return false;
     }
@@ -94,28 +89,24 @@ int CAudioDecoder::Decode(const uint8_t* pData, size_t nSize, int iCodec, int iS
         iChannels < 1 || iChannels > kMaxChannels) {
         return 1;
     }
-    if ((m_pContext == nullptr || iCodec != m_iCodec || iSampleRate != m_iSampleRate || iChannels != m_iChannels) &&
-        !_open(iCodec, iSampleRate, iChannels)) {
+    const bool bSame = iCodec == m_iCodec && iSampleRate == m_iSampleRate && iChannels == m_iChannels;
+    if ((m_parts.pContext == nullptr || !bSame) && !_open(iCodec, iSampleRate, iChannels)) {
         return 1;
     }
-    if (av_new_packet(m_pPacket, static_cast<int>(nSize)) < 0) {
+    const int iSent = SendUnit(m_parts, pData, nSize);
+    if (iSent != 0 && iSent != AVERROR(EAGAIN)) {
         return 2;
     }
-    std::memcpy(m_pPacket->data, pData, nSize);
-    const int iSent = avcodec_send_packet(m_pContext, m_pPacket);
-    av_packet_unref(m_pPacket);
-    if (iSent < 0 && iSent != AVERROR(EAGAIN)) {
-        return 2;
-    }
+    AVFrame* pFrame = m_parts.pFrame;
     for (;;) {
-        const int iGot = avcodec_receive_frame(m_pContext, m_pFrame);
+        const int iGot = avcodec_receive_frame(m_parts.pContext, pFrame);
         if (iGot < 0) {
             return iGot == AVERROR(EAGAIN) || iGot == AVERROR_EOF ? 0 : 2;
         }
-        if (_to_s16(m_pFrame) && fnPcm) {
-            fnPcm(m_vecPcm.data(), m_pFrame->nb_samples, m_pFrame->sample_rate, m_pFrame->ch_layout.nb_channels);
+        if (_to_s16(pFrame) && fnPcm) {
+            fnPcm(m_vecPcm.data(), pFrame->nb_samples, pFrame->sample_rate, pFrame->ch_layout.nb_channels);
         }
-        av_frame_unref(m_pFrame);
+        av_frame_unref(pFrame);
     }
 }
 
@@ -126,8 +117,17 @@ bool CAudioDecoder::_to_s16(const AVFrame* pFrame)
     if (nChannels < 1 || nChannels > kMaxChannels || nSamples <= 0) {
         return false;
     }
-    m_vecPcm.resize(static_cast<size_t>(nSamples) * static_cast<size_t>(nChannels));
     const auto eFormat = static_cast<AVSampleFormat>(pFrame->format);
+    const AVSampleFormat ePacked = av_get_packed_sample_fmt(eFormat);
+    switch (ePacked) {
+    case AV_SAMPLE_FMT_S16:
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_FLT:
+    case AV_SAMPLE_FMT_DBL:
+    case AV_SAMPLE_FMT_U8: break;
+    default: return false;
+    }
+    m_vecPcm.resize(static_cast<size_t>(nSamples) * static_cast<size_t>(nChannels));
     const bool bPlanar = av_sample_fmt_is_planar(eFormat) != 0;
     for (int s = 0; s < nSamples; ++s) {
         for (int c = 0; c < nChannels; ++c) {
@@ -135,15 +135,14 @@ bool CAudioDecoder::_to_s16(const AVFrame* pFrame)
             const int iIndex = bPlanar ? s : s * nChannels + c;
             const uint8_t* pPlane = pFrame->extended_data[iPlane];
             int16_t iValue = 0;
-            switch (av_get_packed_sample_fmt(eFormat)) {
+            switch (ePacked) {
             case AV_SAMPLE_FMT_S16: iValue = reinterpret_cast<const int16_t*>(pPlane)[iIndex]; break;
             case AV_SAMPLE_FMT_S32: iValue = _from_s32(reinterpret_cast<const int32_t*>(pPlane)[iIndex]); break;
             case AV_SAMPLE_FMT_FLT: iValue = _from_float(reinterpret_cast<const float*>(pPlane)[iIndex]); break;
             case AV_SAMPLE_FMT_DBL:
                 iValue = _from_float(static_cast<float>(reinterpret_cast<const double*>(pPlane)[iIndex]));
                 break;
-            case AV_SAMPLE_FMT_U8: iValue = static_cast<int16_t>((pPlane[iIndex] - 128) << 8); break;
-            default: return false;
+            default: iValue = static_cast<int16_t>((pPlane[iIndex] - 128) << 8); break;  // U8
             }
             m_vecPcm[static_cast<size_t>(s) * static_cast<size_t>(nChannels) + static_cast<size_t>(c)] = iValue;
         }

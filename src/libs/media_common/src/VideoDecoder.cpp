@@ -6,10 +6,10 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include <cstring>
-
 #include "media/FfmpegLog.h"
 #include "media/NalUnits.h"
+
+#include "media/DecoderParts.h"
 
 namespace media {
 
@@ -32,9 +32,7 @@ CVideoDecoder::~CVideoDecoder()
 
 void CVideoDecoder::_close()
 {
-    avcodec_free_context(&m_pContext);
-    av_frame_free(&m_pFrame);
-    av_packet_free(&m_pPacket);
+    FreeDecoderParts(m_parts);
     m_iCodec = 0;
     m_bWaitKey = true;
 }
@@ -47,20 +45,16 @@ bool CVideoDecoder::_open(int iCodec)
     if (pCodec == nullptr) {
         return false;
     }
-    m_pContext = avcodec_alloc_context3(pCodec);
-    m_pFrame = av_frame_alloc();
-    m_pPacket = av_packet_alloc();
-    if (m_pContext == nullptr || m_pFrame == nullptr || m_pPacket == nullptr) {
-        _close();
+    if (!AllocDecoderParts(pCodec, m_parts)) {
         return false;
     }
     // Live video: a picture must come out for every unit that goes in.
-    m_pContext->flags |= AV_CODEC_FLAG_LOW_DELAY;
-    m_pContext->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;
+    m_parts.pContext->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    m_parts.pContext->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;
     // One thread per decoder; see the header.
-    m_pContext->thread_count = 1;
-    m_pContext->thread_type = FF_THREAD_SLICE;
-    if (avcodec_open2(m_pContext, pCodec, nullptr) < 0) {
+    m_parts.pContext->thread_count = 1;
+    m_parts.pContext->thread_type = FF_THREAD_SLICE;
+    if (avcodec_open2(m_parts.pContext, pCodec, nullptr) < 0) {
         _close();
         return false;
     }
@@ -71,8 +65,8 @@ bool CVideoDecoder::_open(int iCodec)
 
 void CVideoDecoder::Reset()
 {
-    if (m_pContext != nullptr) {
-        avcodec_flush_buffers(m_pContext);
+    if (m_parts.pContext != nullptr) {
+        avcodec_flush_buffers(m_parts.pContext);
     }
     m_bWaitKey = true;
 }
@@ -94,15 +88,13 @@ int CVideoDecoder::Decode(const uint8_t* pData, size_t nSize, int iCodec, const 
             ++m_llSkipped;
             return kWaitingForKey;
         }
-        avcodec_flush_buffers(m_pContext);
+        avcodec_flush_buffers(m_parts.pContext);
         m_bWaitKey = false;
     }
-    if (av_new_packet(m_pPacket, static_cast<int>(nSize)) < 0) {
+    const int iSent = SendUnit(m_parts, pData, nSize);
+    if (iSent > 0) {
         return kRefused;
     }
-    std::memcpy(m_pPacket->data, pData, nSize);
-    const int iSent = avcodec_send_packet(m_pContext, m_pPacket);
-    av_packet_unref(m_pPacket);
     if (iSent < 0 && iSent != AVERROR(EAGAIN)) {
         ++m_llRefused;
         Reset();
@@ -113,8 +105,9 @@ int CVideoDecoder::Decode(const uint8_t* pData, size_t nSize, int iCodec, const 
 
 int CVideoDecoder::_receive(const PictureFn& fnPicture)
 {
+    AVFrame* pFrame = m_parts.pFrame;
     for (;;) {
-        const int iGot = avcodec_receive_frame(m_pContext, m_pFrame);
+        const int iGot = avcodec_receive_frame(m_parts.pContext, pFrame);
         if (iGot == AVERROR(EAGAIN) || iGot == AVERROR_EOF) {
             return kDecoded;
         }
@@ -123,18 +116,18 @@ int CVideoDecoder::_receive(const PictureFn& fnPicture)
             Reset();
             return kRefused;
         }
-        const bool bCorrupt = (m_pFrame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || m_pFrame->decode_error_flags != 0;
-        if (bCorrupt || m_pFrame->width <= 0 || m_pFrame->height <= 0) {
-            av_frame_unref(m_pFrame);
+        const bool bCorrupt = (pFrame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || pFrame->decode_error_flags != 0;
+        if (bCorrupt || pFrame->width <= 0 || pFrame->height <= 0) {
+            av_frame_unref(pFrame);
             ++m_llRefused;
             Reset();
             return kRefused;
         }
         ++m_llPictures;
         if (fnPicture) {
-            fnPicture(m_pFrame);
+            fnPicture(pFrame);
         }
-        av_frame_unref(m_pFrame);
+        av_frame_unref(pFrame);
     }
 }
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-struct AVCodecContext;
+#include "media/DecoderParts.h"
+
 struct AVFrame;
-struct AVPacket;
 
 namespace media {
 
@@ -40,9 +40,7 @@ private:
     void _close();
     bool _to_s16(const AVFrame* pFrame);
 
-    AVCodecContext* m_pContext = nullptr;
-    AVFrame* m_pFrame = nullptr;
-    AVPacket* m_pPacket = nullptr;
+    CDecoderParts m_parts;
     int m_iCodec = 0;
     int m_iSampleRate = 0;
     int m_iChannels = 0;

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <functional>
 
-struct AVCodecContext;
+#include "media/DecoderParts.h"
+
 struct AVFrame;
-struct AVPacket;
 
 namespace media {
 
@@ -53,9 +53,7 @@ private:
     void _close();
     int _receive(const PictureFn& fnPicture);
 
-    AVCodecContext* m_pContext = nullptr;
-    AVFrame* m_pFrame = nullptr;
-    AVPacket* m_pPacket = nullptr;
+    CDecoderParts m_parts;
     int m_iCodec = 0;
     bool m_bWaitKey = true;
     long long m_llRefused = 0;
