@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "platform/image/ImageLoader.h"
 #include "platform/image/JpegCheck.h"
 #include "platform/os/AppPath.h"
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override { std::filesystem::current_path(m_strOldCwd); }
 
-    CTempDir m_cwd;
+    CTempFolder m_cwd;
     std::string m_strOldCwd;
 };
 
@@ -48,7 +48,7 @@ class ExeDirSkin {
 public:
     ExeDirSkin() : m_strFolder("img3-probe-" + std::to_string(::getpid()))
     {
-        CTempDir::Write(GetExeDir() + "/" + m_strFolder + "/en/Probe.JPG", Encode(32, 16, "JPG"));
+        CTempFolder::Write(GetExeDir() + "/" + m_strFolder + "/en/Probe.JPG", Encode(32, 16, "JPG"));
     }
     ~ExeDirSkin()
     {
@@ -71,7 +71,7 @@ TEST_F(ImageLoader, FallsBackToTheExecutableFolderExceptForCwdOnly)
     EXPECT_TRUE(LoadPicture(skin.Relative("Missing.JPG")).isNull());
 
     // A copy in the current directory wins over the executable's.
-    CTempDir::Write(m_cwd.Path() + "/" + ToSlashPath(skin.Relative("Probe.JPG")), Encode(8, 8, "JPG"));
+    CTempFolder::Write(m_cwd.Path() + "/" + ToSlashPath(skin.Relative("Probe.JPG")), Encode(8, 8, "JPG"));
     EXPECT_EQ(LoadPicture(skin.Relative("Probe.JPG")).size(), QSize(8, 8));
     EXPECT_EQ(LoadPictureCwdOnly(skin.Relative("Probe.JPG")).size(), QSize(8, 8));
 }
@@ -79,13 +79,13 @@ TEST_F(ImageLoader, FallsBackToTheExecutableFolderExceptForCwdOnly)
 TEST_F(ImageLoader, AbsolutePathAndOtherFormats)
 {
     const std::string jpg = m_cwd.File("abs.jpg");
-    CTempDir::Write(jpg, Encode(5, 7, "JPG"));
+    CTempFolder::Write(jpg, Encode(5, 7, "JPG"));
     EXPECT_EQ(LoadPicture(jpg).size(), QSize(5, 7));
     const std::string png = m_cwd.File("really-a-png.jpg");
-    CTempDir::Write(png, Encode(3, 4, "PNG"));
+    CTempFolder::Write(png, Encode(3, 4, "PNG"));
     EXPECT_EQ(LoadPicture(png).size(), QSize(3, 4));  // content decides when it is not JPEG
     const std::string tail = m_cwd.File("tail.jpg");
-    CTempDir::Write(tail, Encode(6, 6, "JPG") + "trailing bytes after the end marker");
+    CTempFolder::Write(tail, Encode(6, 6, "JPG") + "trailing bytes after the end marker");
     EXPECT_EQ(LoadPicture(tail).size(), QSize(6, 6));
 }
 
@@ -116,7 +116,7 @@ TEST_F(ImageLoader, BadFilesGiveEmptyImages)
         {"zeros.jpg", std::string(4096, '\0')},
     };
     for (const auto& c : cases) {
-        CTempDir::Write(m_cwd.File(c.m_szName), c.m_strBytes);
+        CTempFolder::Write(m_cwd.File(c.m_szName), c.m_strBytes);
         EXPECT_TRUE(LoadPicture(c.m_szName).isNull()) << c.m_szName;
     }
     std::filesystem::create_directory(m_cwd.File("folder.jpg"));
@@ -125,7 +125,7 @@ TEST_F(ImageLoader, BadFilesGiveEmptyImages)
 
     // Over 64 MiB: refused before anything is read (a sparse file costs no disk).
     const std::string big = m_cwd.File("big.jpg");
-    CTempDir::Write(big, good);
+    CTempFolder::Write(big, good);
     std::filesystem::resize_file(big, 64ull * 1024 * 1024 + 1);
     EXPECT_TRUE(LoadPicture(big).isNull());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "platform/os/Ini.h"
 
 #include <sys/stat.h>
@@ -27,9 +27,9 @@ class IniRead : public ::testing::TestWithParam<SReadCase> {};
 TEST_P(IniRead, ReadsWhatItCan)
 {
     const SReadCase& c = GetParam();
-    CTempDir dir;
+    CTempFolder dir;
     const std::string path = dir.File("Config.ini");
-    CTempDir::Write(path, c.m_strFile);
+    CTempFolder::Write(path, c.m_strFile);
     std::string out = "stale";
     EXPECT_EQ(IniReadString(path, c.m_szSection, c.m_szKey, "dflt", out, 15), c.m_iResult);
     EXPECT_EQ(out, c.m_strExpected);
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniReadEdges, MissingFileFolderOrBadArgumentsGiveDefault)
 {
-    CTempDir dir;
+    CTempFolder dir;
     std::string out;
     EXPECT_EQ(IniReadString(dir.File("none.ini"), "General", "language", "", out, 15), INI_NO_FILE);
     EXPECT_EQ(out, "");
@@ -97,10 +97,10 @@ TEST(IniReadInt, LeadingDigitsLikeThePlatformCall)
         {"12abc", 12},  {"0x10", 0},          {"abc", 77},        {"", 77},           {"-", 77},
         {"- 5", 77},    {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"007", 7},
     };
-    CTempDir dir;
+    CTempFolder dir;
     const std::string path = dir.File("Config.ini");
     for (const auto& c : cases) {
-        CTempDir::Write(path, std::string("[Log]\nlevel=") + c.m_szValue + "\n");
+        CTempFolder::Write(path, std::string("[Log]\nlevel=") + c.m_szValue + "\n");
         EXPECT_EQ(IniReadInt(path, "LOG", "Level", 77), c.m_iExpected) << "value \"" << c.m_szValue << "\"";
     }
     EXPECT_EQ(IniReadInt(path, "Log", "sdk_level", 0), 0);
@@ -118,11 +118,11 @@ class IniWrite : public ::testing::TestWithParam<SWriteCase> {};
 TEST_P(IniWrite, ChangesOnlyTheKeyLine)
 {
     const SWriteCase& c = GetParam();
-    CTempDir dir;
+    CTempFolder dir;
     const std::string path = dir.File("Config.ini");
-    CTempDir::Write(path, c.m_strBefore);
+    CTempFolder::Write(path, c.m_strBefore);
     ASSERT_EQ(IniWriteString(path, "General", "help_info", "nil"), INI_OK);
-    EXPECT_EQ(CTempDir::Read(path), c.m_strAfter);
+    EXPECT_EQ(CTempFolder::Read(path), c.m_strAfter);
     std::string out;
     EXPECT_EQ(IniReadString(path, "General", "help_info", "", out, 15), INI_OK);
     EXPECT_EQ(out, "nil");
@@ -156,14 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniWriteEdges, CreatesFileAndTogglesWithOneLine)
 {
-    CTempDir dir;
+    CTempFolder dir;
     const std::string path = dir.File("Config.ini");
-    CTempDir::Write(path, "[General]\nlanguage=cn\n[Log]\nlevel=2\nsdk_level=5\n");
+    CTempFolder::Write(path, "[General]\nlanguage=cn\n[Log]\nlevel=2\nsdk_level=5\n");
     const char* values[] = {"auto", "nil", "auto"};
     for (const char* v : values) {
         ASSERT_EQ(IniWriteString(path, "General", "help_info", v), INI_OK);
     }
-    EXPECT_EQ(CTempDir::Read(path), "[General]\nlanguage=cn\nhelp_info=auto\n[Log]\nlevel=2\nsdk_level=5\n");
+    EXPECT_EQ(CTempFolder::Read(path), "[General]\nlanguage=cn\nhelp_info=auto\n[Log]\nlevel=2\nsdk_level=5\n");
     // Nothing but the settings file is left in the folder (no temporary files).
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
@@ -174,12 +174,12 @@ TEST(IniWriteEdges, CreatesFileAndTogglesWithOneLine)
 
     const std::string fresh = dir.File("new.ini");
     ASSERT_EQ(IniWriteString(fresh, "General", "help_info", "auto"), INI_OK);
-    EXPECT_EQ(CTempDir::Read(fresh), "[General]\nhelp_info=auto\n");
+    EXPECT_EQ(CTempFolder::Read(fresh), "[General]\nhelp_info=auto\n");
 }
 
 TEST(IniWriteEdges, FailuresReportAndLeaveTheFileAlone)
 {
-    CTempDir dir;
+    CTempFolder dir;
     EXPECT_EQ(IniWriteString(dir.File("no/such/folder/Config.ini"), "General", "help_info", "auto"),
               INI_WRITE_FAILED);
     EXPECT_NE(IniWriteString(dir.Path(), "General", "help_info", "auto"), INI_OK);  // a folder
@@ -187,7 +187,7 @@ TEST(IniWriteEdges, FailuresReportAndLeaveTheFileAlone)
 
     const std::string path = dir.File("Config.ini");
     const std::string before = "[General]\nhelp_info=auto\n";
-    CTempDir::Write(path, before);
+    CTempFolder::Write(path, before);
     EXPECT_EQ(IniWriteString(path, nullptr, "help_info", "x"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString(path, "General", nullptr, "x"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString(path, "General", "help_info", nullptr), INI_BAD_ARGUMENT);
@@ -198,20 +198,20 @@ TEST(IniWriteEdges, FailuresReportAndLeaveTheFileAlone)
     EXPECT_EQ(IniWriteString(path, "Gen]eral", "k", "x"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString(path, "General", "help_info", "auto\n[Evil]\nk=v"), INI_BAD_ARGUMENT);
     EXPECT_EQ(IniWriteString("", "General", "help_info", "x"), INI_BAD_ARGUMENT);
-    EXPECT_EQ(CTempDir::Read(path), before);
+    EXPECT_EQ(CTempFolder::Read(path), before);
 }
 
 TEST(IniWriteEdges, KeepsModeAndFollowsLink)
 {
-    CTempDir dir;
+    CTempFolder dir;
     const std::string real = dir.File("real.ini");
     const std::string link = dir.File("Config.ini");
-    CTempDir::Write(real, "[General]\n");
+    CTempFolder::Write(real, "[General]\n");
     ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
     std::filesystem::create_symlink(real, link);
     ASSERT_EQ(IniWriteString(link, "General", "help_info", "auto"), INI_OK);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(CTempDir::Read(real), "[General]\nhelp_info=auto\n");
+    EXPECT_EQ(CTempFolder::Read(real), "[General]\nhelp_info=auto\n");
     struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

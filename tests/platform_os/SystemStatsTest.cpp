@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "platform/os/SystemStats.h"
 
 #include <string>
@@ -78,19 +78,19 @@ protected:
     }
     void Iface(const std::string& name, const std::string& index, const std::string& speed)
     {
-        CTempDir::Write(m_paths.m_strSysClassNet + "/" + name + "/ifindex", index);
+        CTempFolder::Write(m_paths.m_strSysClassNet + "/" + name + "/ifindex", index);
         if (!speed.empty()) {
-            CTempDir::Write(m_paths.m_strSysClassNet + "/" + name + "/speed", speed);
+            CTempFolder::Write(m_paths.m_strSysClassNet + "/" + name + "/speed", speed);
         }
     }
     void NetDev(uint64_t ethIn, uint64_t veIn, uint64_t loIn)
     {
-        CTempDir::Write(m_paths.m_strNetDev, "Inter-|\n face |\n  eth0: " + std::to_string(ethIn) +
+        CTempFolder::Write(m_paths.m_strNetDev, "Inter-|\n face |\n  eth0: " + std::to_string(ethIn) +
                                                  " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n  ve0: " + std::to_string(veIn) +
                                                  " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n  lo: " + std::to_string(loIn) +
                                                  " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
     }
-    CTempDir m_dir;
+    CTempFolder m_dir;
     SStatsPaths m_paths;
 };
 
@@ -102,9 +102,9 @@ TEST_F(FakeSystem, UnreadableFilesGiveZero)
     EXPECT_EQ(stats.MemoryLevel(), 0);
     EXPECT_EQ(stats.NetworkLevel(), 0);
     EXPECT_EQ(stats.NetworkLevel(), 0);
-    CTempDir::Write(m_paths.m_strProcStat, "garbage\n");
-    CTempDir::Write(m_paths.m_strMemInfo, "\0\0\0");
-    CTempDir::Write(m_paths.m_strNetDev, std::string(5000, '\xFF'));
+    CTempFolder::Write(m_paths.m_strProcStat, "garbage\n");
+    CTempFolder::Write(m_paths.m_strMemInfo, "\0\0\0");
+    CTempFolder::Write(m_paths.m_strNetDev, std::string(5000, '\xFF'));
     EXPECT_EQ(stats.CpuLevel(), 0);
     EXPECT_EQ(stats.MemoryLevel(), 0);
     EXPECT_EQ(stats.NetworkLevel(), 0);
@@ -112,13 +112,13 @@ TEST_F(FakeSystem, UnreadableFilesGiveZero)
 
 TEST_F(FakeSystem, CpuAndMemoryFromFiles)
 {
-    CTempDir::Write(m_paths.m_strProcStat, "cpu  0 0 0 0 0 0 0 0\n");
+    CTempFolder::Write(m_paths.m_strProcStat, "cpu  0 0 0 0 0 0 0 0\n");
     CSystemStats stats(m_paths);
     stats.StartCpu();
-    CTempDir::Write(m_paths.m_strProcStat, "cpu  30 0 30 40 0 0 0 0\n");  // 60% busy
+    CTempFolder::Write(m_paths.m_strProcStat, "cpu  30 0 30 40 0 0 0 0\n");  // 60% busy
     EXPECT_EQ(stats.CpuLevel(), 3);
     EXPECT_EQ(stats.CpuLevel(), 0);  // unchanged since the last sample
-    CTempDir::Write(m_paths.m_strMemInfo, "MemTotal: 1000 kB\nMemAvailable: 300 kB\n");
+    CTempFolder::Write(m_paths.m_strMemInfo, "MemTotal: 1000 kB\nMemAvailable: 300 kB\n");
     EXPECT_EQ(stats.MemoryLevel(), 3);
 }
 

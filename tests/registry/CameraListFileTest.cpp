@@ -75,7 +75,7 @@ protected:
         return vecIds;
     }
 
-    CTempDir m_dir;
+    CTempFolder m_dir;
 };
 
 TEST_F(CameraListFileTest, MissingOrEmptyFileLoadsNothingAndTheNextCameraGets1002)
@@ -174,21 +174,21 @@ TEST_F(CameraListFileTest, FullTextFieldsSurviveLoadAndRewriteByteForByte)
     full.wPort = 9000;
     const CameraInfo other = MakeRecord(1004, "127.0.0.4");
     WriteRecords({full, other});
-    const std::string before = ReadBytes(ListPath());
+    const std::string before = CTempFolder::Read(ListPath());
 
     CCameraListFile file(m_dir.Path());
     CManagedCameras cameras;
     std::vector<int> vecLoaded;
     ASSERT_EQ(cameras.LoadCameraList(file, vecLoaded), 0);
     ASSERT_EQ(cameras.RewriteList(file), 0);
-    EXPECT_TRUE(ReadBytes(ListPath()) == before);
+    EXPECT_TRUE(CTempFolder::Read(ListPath()) == before);
 }
 
 TEST_F(CameraListFileTest, AFailedRewriteLeavesTheOldFileByteIdentical)
 {
     const std::vector<CameraInfo> vecOld = {MakeRecord(1002, "127.0.0.2"), MakeRecord(1003, "127.0.0.3")};
     WriteRecords(vecOld);
-    const std::string before = ReadBytes(ListPath());
+    const std::string before = CTempFolder::Read(ListPath());
     const std::vector<CameraInfo> vecNew = {MakeRecord(1002, "127.0.0.2"), MakeRecord(1004, "127.0.0.4"),
                                             MakeRecord(1005, "127.0.0.5")};
     for (int k = 1; k <= 3; ++k) {
@@ -196,7 +196,7 @@ TEST_F(CameraListFileTest, AFailedRewriteLeavesTheOldFileByteIdentical)
         ops.m_iFailWrite = k;
         CCameraListFile file(m_dir.Path(), &ops);
         EXPECT_EQ(file.Rewrite(vecNew), 2) << "write " << k;
-        EXPECT_TRUE(ReadBytes(ListPath()) == before) << "write " << k;
+        EXPECT_TRUE(CTempFolder::Read(ListPath()) == before) << "write " << k;
         EXPECT_FALSE(std::filesystem::exists(ListPath() + ".tmp"));
         // Appending (the old records, then the new one) fails the same way, with its own result.
         if (k > 2)
@@ -205,7 +205,7 @@ TEST_F(CameraListFileTest, AFailedRewriteLeavesTheOldFileByteIdentical)
         appendOps.m_iFailWrite = k;
         CCameraListFile appendFile(m_dir.Path(), &appendOps);
         EXPECT_EQ(appendFile.Append(MakeRecord(1009, "127.0.0.9")), 3) << "write " << k;
-        EXPECT_TRUE(ReadBytes(ListPath()) == before) << "write " << k;
+        EXPECT_TRUE(CTempFolder::Read(ListPath()) == before) << "write " << k;
     }
     for (int iStep = 0; iStep < 3; ++iStep) {
         CFailingOps ops;
@@ -214,7 +214,7 @@ TEST_F(CameraListFileTest, AFailedRewriteLeavesTheOldFileByteIdentical)
         ops.m_bFailOpen = iStep == 2;
         CCameraListFile file(m_dir.Path(), &ops);
         EXPECT_EQ(file.Rewrite(vecNew), 2) << "step " << iStep;
-        EXPECT_TRUE(ReadBytes(ListPath()) == before) << "step " << iStep;
+        EXPECT_TRUE(CTempFolder::Read(ListPath()) == before) << "step " << iStep;
         EXPECT_FALSE(std::filesystem::exists(ListPath() + ".tmp"));
     }
     // Without a failure the new list replaces the old one, ascending.
@@ -228,7 +228,7 @@ TEST_F(CameraListFileTest, AppendKeepsRecordBoundaries)
     WriteRecords({MakeRecord(1002, "127.0.0.2")}, "xyz");
     CCameraListFile file(m_dir.Path());
     ASSERT_EQ(file.Append(MakeRecord(1003, "127.0.0.3")), 0);
-    EXPECT_EQ(ReadBytes(ListPath()).size(), 2u * 464u);
+    EXPECT_EQ(CTempFolder::Read(ListPath()).size(), 2u * 464u);
     EXPECT_EQ(LoadIds(), (std::vector<int>{1002, 1003}));
 }
 
@@ -249,7 +249,7 @@ TEST_F(CameraListFileTest, ConcurrentAppendsAndRewritesKeepWholeUniqueRecords)
         file.Rewrite(vecRecords);
     }
     appender.join();
-    const std::string bytes = ReadBytes(ListPath());
+    const std::string bytes = CTempFolder::Read(ListPath());
     EXPECT_EQ(bytes.size() % 464, 0u);
     const std::vector<int> vecIds = LoadIds();
     EXPECT_EQ(std::set<int>(vecIds.begin(), vecIds.end()).size(), vecIds.size());
@@ -268,12 +268,12 @@ TEST_F(CameraListFileTest, CounterFile)
     EXPECT_EQ(file.ReadCounter(iValue), 0);
     EXPECT_EQ(iValue, 1034);
     EXPECT_EQ(file.WriteCounter(0x01020304), 0);
-    EXPECT_EQ(ReadBytes(file.CounterPath()), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(CTempFolder::Read(file.CounterPath()), std::string("\x04\x03\x02\x01", 4));
     CFailingOps ops;
     ops.m_bFailOpen = true;
     CCameraListFile failing(m_dir.Path(), &ops);
     EXPECT_EQ(failing.WriteCounter(5), 2);
-    EXPECT_EQ(ReadBytes(file.CounterPath()), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(CTempFolder::Read(file.CounterPath()), std::string("\x04\x03\x02\x01", 4));
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST(CameraRecord, KnownRecordHasTheFileLayoutByteForByte)
     _put(expected, 398, "M1");
     _put(expected, 430, "V2");
 
-    CTempDir dir;
+    CTempFolder dir;
     CCameraListFile file(dir.Path());
     ASSERT_EQ(file.Rewrite({camera}), 0);
-    EXPECT_EQ(ReadBytes(file.ListPath()), expected);
+    EXPECT_EQ(CTempFolder::Read(file.ListPath()), expected);
 
     // A new record: all bytes 0 but the default port.
     CameraInfo fresh;

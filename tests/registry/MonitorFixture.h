@@ -60,7 +60,7 @@ protected:
 
     CFakeCameraLib m_lib;
     CFakeCameraWorld m_world{m_lib};
-    CTempDir m_dir;
+    CTempFolder m_dir;
     CCameraListFile m_file{m_dir.Path()};
     CTestHost m_host;
     CManagedCameras m_cameras;

@@ -3,32 +3,7 @@
 #include "bus/NotifyIds.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
-
-CTempDir::CTempDir()
-{
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "vantrel_registry_XXXXXX").string();
-    if (char* p = ::mkdtemp(strTemplate.data()))
-        m_strPath = p;
-}
-
-CTempDir::~CTempDir()
-{
-    std::error_code ec;
-    if (!m_strPath.empty())
-        std::filesystem::remove_all(m_strPath, ec);
-}
-
-std::string ReadBytes(const std::string& strPath)
-{
-    std::ifstream in(strPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteBytes(const std::string& strPath, const std::string& strBytes)
 {

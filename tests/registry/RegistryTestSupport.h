@@ -1,6 +1,8 @@
 #pragma once
-// Helpers of the registry tests: a temporary folder, a stand-in for the device manager tab that
+// Helpers of the registry tests: a stand-in for the device manager tab that
 // runs the monitor's user-interface work on the test's own thread, and a notification recorder.
+
+#include "TempFolder.h"
 
 #include "bus/INotifySink.h"
 #include "registry/model/CameraInfo.h"
@@ -14,18 +16,6 @@
 #include <thread>
 #include <vector>
 
-class CTempDir {
-public:
-    CTempDir();
-    ~CTempDir();
-    const std::string& Path() const { return m_strPath; }
-    std::string File(const std::string& strName) const { return m_strPath + "/" + strName; }
-
-private:
-    std::string m_strPath;
-};
-
-std::string ReadBytes(const std::string& strPath);
 void WriteBytes(const std::string& strPath, const std::string& strBytes);
 std::string RecordBytes(const CameraInfo& camera);
 CameraInfo MakeRecord(int iAppCamId, const std::string& strIp, const std::string& strName = "cam");
