@@ -1,5 +1,7 @@
 #include "registry/CsvImport.h"
 
+#include "registry/AddressCheck.h"
+
 #include "ZOVezovAza.h"
 
 #include <filesystem>
@@ -33,17 +35,12 @@ int _parse_port(std::string_view field, uint16_t& wPort)
     field = _trim(field);
     if (field.empty())
         return CSV_PORT_DEFAULT;
-    unsigned long ulValue = 0;
-    for (const char c : field) {
-        if (c < '0' || c > '9')
-            return CSV_PORT_INVALID;
-        ulValue = ulValue * 10 + static_cast<unsigned long>(c - '0');
-        if (ulValue > 65535)
-            return CSV_PORT_INVALID;
-    }
-    if (ulValue == 0)
+    const int iValue = ParsePortDigits(field);
+    if (iValue < 0)
+        return CSV_PORT_INVALID;
+    if (iValue == 0)
         return CSV_PORT_DEFAULT;
-    wPort = static_cast<uint16_t>(ulValue);
+    wPort = static_cast<uint16_t>(iValue);
     return CSV_PORT_OK;
 }
 

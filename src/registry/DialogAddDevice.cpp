@@ -28,19 +28,14 @@ constexpr int kRowStep = 36;
 
 QString _tr(bool bCn, const char* pszCn, const char* pszEn) { return QString::fromUtf8(bCn ? pszCn : pszEn); }
 
-// Whole number 1..65535 from the port box; 0 otherwise.
+// Whole number 1..65535 from the port box (at most five characters); 0 otherwise.
 int _parse_port(const QString& strText)
 {
     const QString s = strText.trimmed();
-    if (s.isEmpty() || s.size() > 5)
+    if (s.size() > 5)
         return 0;
-    int iValue = 0;
-    for (const QChar ch : s) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return 0;
-        iValue = iValue * 10 + (ch.unicode() - '0');
-    }
-    return iValue >= 1 && iValue <= 65535 ? iValue : 0;
+    const int iValue = ParsePortDigits(s.toStdString());
+    return iValue >= 1 ? iValue : 0;
 }
 
 }  // namespace

@@ -110,6 +110,18 @@ TEST(AddressCheck, DottedQuadsAndNames)
     SetAddressResolver(pfnPrev);
 }
 
+TEST(AddressCheck, PortDigitsUpTo65535)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1},      {"65535", 65535}, {"0", 0},       {"00080", 80}, {"65536", -1}, {"99999999999", -1},
+        {"", -1},      {"8a", -1},       {"-1", -1},     {" 80", -1},   {"+80", -1},   {"\xEF\xBC\x98", -1},
+    };
+    for (const auto& [pszIn, iValue] : cases) {
+        SCOPED_TRACE(pszIn);
+        EXPECT_EQ(ParsePortDigits(pszIn), iValue);
+    }
+}
+
 TEST_F(AddDialogTest, InvalidAddressOrPortKeepsTheFailingBoxFocusedAndSelected)
 {
     struct SCase {
