@@ -1,6 +1,7 @@
 #include "preview/VideoSkin.h"
 
 #include "platform/image/ImageLoader.h"
+#include "platform/window/Dc.h"
 #include "platform/window/shell/Screen.h"
 #include "skin/SkinPaths.h"
 #include "skin/WorkAreaPicture.h"
@@ -38,4 +39,14 @@ QImage WorkAreaSkinPicture(const std::string& strPath)
     if (!img.isNull())
         s_mapCache.emplace(strPath, img);
     return img;
+}
+
+bool PaintWorkAreaBackground(CDc& dc, const QRect& rcClient, const QImage& imgBk)
+{
+    if (imgBk.isNull())
+        return false;
+    if (rcClient.width() > imgBk.width() || rcClient.height() > imgBk.height())
+        dc.FillRect(rcClient, 0x000000);
+    dc.DrawBitmap(imgBk, QRect(QPoint(0, 0), rcClient.size()), 0, 0);
+    return true;
 }

@@ -4,6 +4,7 @@
 // windows paint, stretched once to the work area and kept for the life of the program.
 
 #include <QImage>
+#include <QRect>
 
 #include <string>
 
@@ -18,6 +19,12 @@ std::string FullScreenImagePath();
 // The picture at a skin path stretched to the work area; an empty image when it cannot be loaded.
 // Each path is loaded and stretched once (user-interface thread).
 QImage WorkAreaSkinPicture(const std::string& strPath);
+
+class CDc;
+// The background of a grid or a cell: the picture from its top-left corner over the client area,
+// black where the client area is larger than the picture. False without a picture (nothing is
+// painted; the window paints its ordinary background).
+bool PaintWorkAreaBackground(CDc& dc, const QRect& rcClient, const QImage& imgBk);
 
 // The grid's picture names.
 inline constexpr const char* kGridBackground = "single-screen.jpg";

@@ -393,14 +393,8 @@ LRESULT CVideoWnds::OnMessage(unsigned msg, WPARAM wParam, LPARAM lParam)
 
 void CVideoWnds::OnEraseBackground(CDc& dc)
 {
-    if (m_imgBk.isNull()) {
+    if (!PaintWorkAreaBackground(dc, GetClientRect(), m_imgBk))
         CWnd::OnEraseBackground(dc);
-        return;
-    }
-    const QRect rcClient = GetClientRect();
-    if (rcClient.width() > m_imgBk.width() || rcClient.height() > m_imgBk.height())
-        dc.FillRect(rcClient, 0x000000);
-    dc.DrawBitmap(m_imgBk, QRect(QPoint(0, 0), rcClient.size()), 0, 0);
 }
 
 void CVideoWnds::OnPaint(CDc& dc)
