@@ -87,6 +87,16 @@ int _guarded(const char* pszCall, F&& body) noexcept
     return kErrInternal;
 }
 
+// Ends the showing of a play: its window's picture is cleared.
+void _stop(CPlay& play)
+{
+    std::lock_guard<std::mutex> lock(play.lock);
+    if (play.bPlaying) {
+        play.bPlaying = false;
+        play.presenter.ClearSurface();
+    }
+}
+
 }  // namespace
 
 extern "C" int KVPlay_Init(void)
@@ -168,11 +178,7 @@ extern "C" int KVPlay_Stop(int nPlayId)
         if (!pPlay) {
             return kErrNoStream;
         }
-        std::lock_guard<std::mutex> lock(pPlay->lock);
-        if (pPlay->bPlaying) {
-            pPlay->bPlaying = false;
-            pPlay->presenter.ClearSurface();
-        }
+        _stop(*pPlay);
         return 0;
     });
 }
@@ -184,11 +190,7 @@ extern "C" int KVPlay_CloseStream(int nPlayId)
         if (!pPlay) {
             return kErrNoStream;
         }
-        std::lock_guard<std::mutex> lock(pPlay->lock);
-        if (pPlay->bPlaying) {
-            pPlay->bPlaying = false;
-            pPlay->presenter.ClearSurface();
-        }
+        _stop(*pPlay);
         return 0;
     });
 }
