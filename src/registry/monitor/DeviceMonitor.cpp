@@ -119,7 +119,7 @@ void CDeviceMonitor::PutUnconnectDevices_run()
             break;
         if (!IsLoaded())
             continue;
-        CAutoLock lock(m_cameras.m_cs_devices_unconn);
+        // PutUnconnectDevices takes m_cs_devices_unconn itself.
         PrintLog(10, "PutUnconnectDevices_run EnterCriticalSection(&m_cs_devices_unconn ");
         PutUnconnectDevices();
         PrintLog(10, "PutUnconnectDevices_run LeaveCriticalSection(&m_cs_devices_unconn ");
