@@ -150,19 +150,7 @@ int CLiveStream::StartRecording(const char* pszPath)
 
 int CLiveStream::StopRecording()
 {
-    std::unique_ptr<media::CMp4Writer> pRecorder;
-    {
-        std::lock_guard<std::mutex> lock(m_recordLock);
-        pRecorder = std::move(m_pRecorder);
-    }
-    if (!pRecorder) {
-        return SDK_ERR_NO_STREAM;
-    }
-    const long long llFrames = pRecorder->FramesWritten();
-    const int iClose = pRecorder->Close();
-    LibLog(LOG_INFO, "login %d: local recording '%s' finished, %lld frames (%d)", LoginId(), pRecorder->Path().c_str(),
-           llFrames, iClose);
-    return iClose == media::CMp4Writer::kOk ? SDK_OK : SDK_ERR_FILE;
+    return _close_recording("stopped");
 }
 
 bool CLiveStream::IsRecording() const
@@ -186,19 +174,21 @@ void CLiveStream::_record(const CMediaItem& item)
     }
 }
 
-void CLiveStream::_close_recording(const char* pszWhy)
+int CLiveStream::_close_recording(const char* pszWhy)
 {
     std::unique_ptr<media::CMp4Writer> pRecorder;
     {
         std::lock_guard<std::mutex> lock(m_recordLock);
         pRecorder = std::move(m_pRecorder);
     }
-    if (pRecorder) {
-        const long long llFrames = pRecorder->FramesWritten();
-        const int iClose = pRecorder->Close();
-        LibLog(LOG_INFO, "login %d: local recording '%s' finished (%s), %lld frames (%d)", LoginId(),
-               pRecorder->Path().c_str(), pszWhy, llFrames, iClose);
+    if (!pRecorder) {
+        return SDK_ERR_NO_STREAM;
     }
+    const long long llFrames = pRecorder->FramesWritten();
+    const int iClose = pRecorder->Close();
+    LibLog(LOG_INFO, "login %d: local recording '%s' finished (%s), %lld frames (%d)", LoginId(),
+           pRecorder->Path().c_str(), pszWhy, llFrames, iClose);
+    return iClose == media::CMp4Writer::kOk ? SDK_OK : SDK_ERR_FILE;
 }
 
 int CLiveStream::Snapshot(const char* pszPath)

@@ -55,7 +55,9 @@ private:
     bool _on_video(CMediaItem& item);  // true when it presented a picture
     void _on_audio(CMediaItem& item);
     void _record(const CMediaItem& item);
-    void _close_recording(const char* pszWhy);
+    // Ends the recording, if one runs: SDK_OK, SDK_ERR_FILE when it did not close cleanly,
+    // SDK_ERR_NO_STREAM when none runs.
+    int _close_recording(const char* pszWhy);
 
     media::CVideoPresenter m_presenter;
     media::CAudioDecoder m_audio;
