@@ -1,12 +1,9 @@
 #include "registry/CsvImport.h"
 
+#include "platform/os/FileBytes.h"
 #include "registry/AddressCheck.h"
 
 #include "ZOVezovAza.h"
-
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -161,21 +158,11 @@ int ImportCameraCsvText(std::string_view text, SCsvImportResult& result)
 int ImportCameraCsvFile(const std::string& strPath, SCsvImportResult& result)
 {
     result = SCsvImportResult{};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(strPath, ec))
-        return 1;
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-        return 1;
-    in.seekg(0, std::ios::end);
-    const std::streamoff nSize = in.tellg();
-    if (nSize < 0)
-        return 1;
-    if (static_cast<unsigned long long>(nSize) > kMaxCsvFileBytes)
+    std::string strBytes;
+    const int iRead = ReadFileBytes(strPath, kMaxCsvFileBytes, strBytes);
+    if (iRead == FILEBYTES_TOO_LARGE)
         return 2;
-    in.seekg(0, std::ios::beg);
-    std::string strBytes(static_cast<size_t>(nSize), '\0');
-    if (nSize > 0 && !in.read(strBytes.data(), nSize))
+    if (iRead != FILEBYTES_OK)
         return 1;
     return ImportCameraCsvText(strBytes, result);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -182,4 +183,9 @@ TEST(CsvImport, FilesThatCannotBeRead)
     CTempFolder::Write(dir.File("ok.csv"), "a,10.0.0.1\n");
     EXPECT_EQ(ImportCameraCsvFile(dir.File("ok.csv"), result), 0);
     EXPECT_EQ(result.m_vecRecords.size(), 1u);
+    // One byte over the cap: refused unread (a sparse file, nothing is written).
+    CTempFolder::Write(dir.File("big.csv"), "a,10.0.0.1\n");
+    std::filesystem::resize_file(dir.File("big.csv"), kMaxCsvFileBytes + 1);
+    EXPECT_EQ(ImportCameraCsvFile(dir.File("big.csv"), result), 2);
+    EXPECT_TRUE(result.m_vecRecords.empty());
 }
