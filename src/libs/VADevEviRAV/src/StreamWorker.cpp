@@ -11,8 +11,8 @@ CStreamWorker::CStreamWorker(int iLoginId, std::shared_ptr<CFlowControl> pFlow)
 
 CStreamWorker::~CStreamWorker()
 {
-    // The thread holds a reference to this object while it runs, so it has ended or been detached
-    // by now.
+    // The thread holds a reference to this object while it runs, so it has ended by now, or this
+    // runs on it (the last reference was its own).
     if (m_thread.joinable()) {
         m_thread.detach();
     }
@@ -22,7 +22,9 @@ void CStreamWorker::Start(Deliver fnDeliver, std::shared_ptr<void> pKeepAlive)
 {
     m_fnDeliver = std::move(fnDeliver);
     auto self = shared_from_this();
+    std::lock_guard<std::mutex> lock(m_threadLock);
     m_thread = std::thread([self, pKeepAlive = std::move(pKeepAlive)]() mutable {
+        self->m_idThread.store(std::this_thread::get_id());
         self->_run();
         pKeepAlive.reset();
     });
@@ -32,15 +34,16 @@ void CStreamWorker::Stop()
 {
     m_bStop.store(true);
     m_queue.Close();
-    if (!m_thread.joinable()) {
-        return;
-    }
-    if (m_thread.get_id() == std::this_thread::get_id()) {
+    if (m_idThread.load() == std::this_thread::get_id()) {
         // Inside this stream's own callback: the thread ends when the callback returns.
-        m_thread.detach();
         return;
     }
-    m_thread.join();
+    // Several threads may stop the stream at once (a replacing start, a stop, a failed start): each
+    // returns only once the thread has ended.
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
 }
 
 bool CStreamWorker::_deliver(const unsigned char* pData, int nSize, const SDK_FrameInfo& info)

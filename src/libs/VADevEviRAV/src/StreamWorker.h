@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "FrameQueue.h"
@@ -62,7 +63,9 @@ private:
     const int m_iLoginId;
     CFrameQueue m_queue;
     Deliver m_fnDeliver;
+    std::mutex m_threadLock;  // guards m_thread: Start and any number of concurrent Stops
     std::thread m_thread;
+    std::atomic<std::thread::id> m_idThread{};  // set by the thread itself before its first callback
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bEnded{false};
     std::atomic<uint32_t> m_uStreamId{0};
