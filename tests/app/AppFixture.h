@@ -3,6 +3,7 @@
 // of the real one, Config.ini in the temporary folder, the debug output channel and the log file
 // captured, and helpers to build the main window and click its controls.
 
+#include "CapturedOutput.h"
 #include "TempFolder.h"
 
 #include "app/KestroDlg.h"
@@ -47,31 +48,20 @@ protected:
     {
         m_pPrevLib = SetCameraLib(&m_lib);
         SetConfigIniPath(IniPath());
-        SetDebugOutputToStderr(false);
-        SetDebugOutputHook([this](const std::string& strText) {
-            std::lock_guard<std::mutex> lock(m_mtxDebug);
-            m_strDebug += strText;
-        });
-        PrintLogSetFile(m_dir.File("log/test.log").c_str());
+        m_output.Begin(m_dir.File("log/test.log"));
     }
     void TearDown() override
     {
         m_pMain.reset();
-        PrintLogSetFile(nullptr);
-        SetDebugOutputHook(nullptr);
-        SetDebugOutputToStderr(true);
+        m_output.End();
         SetConfigIniPath(std::string());
         SetCameraLib(m_pPrevLib);
     }
 
     std::string IniPath() const { return m_dir.File("Config.ini"); }
     void WriteIni(const std::string& strText) const { CTempFolder::Write(IniPath(), strText); }
-    std::string DebugText()
-    {
-        std::lock_guard<std::mutex> lock(m_mtxDebug);
-        return m_strDebug;
-    }
-    std::string LogText() const { return CTempFolder::Read(m_dir.File("log/test.log")); }
+    std::string DebugText() { return m_output.DebugText(); }
+    std::string LogText() const { return m_output.LogText(); }
 
     // The main window as the program builds it (settings from Config.ini), made and shown but not
     // run modally.
@@ -99,6 +89,5 @@ protected:
     CFakeCameraLib m_lib;
     ICameraLib* m_pPrevLib = nullptr;
     std::unique_ptr<CkestroDlg> m_pMain;
-    std::mutex m_mtxDebug;
-    std::string m_strDebug;
+    CCapturedOutput m_output;
 };

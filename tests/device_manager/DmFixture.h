@@ -4,6 +4,7 @@
 // captured, a bus sink that records what it gets (with a copy of the record and the thread), and the
 // tab with its modal steps scripted.
 
+#include "CapturedOutput.h"
 #include "TempFolder.h"
 
 #include "bus/INotifySink.h"
@@ -150,19 +151,12 @@ protected:
                 return it->second;
             return ++m_iNextLoginId;
         });
-        SetDebugOutputToStderr(false);
-        SetDebugOutputHook([this](const std::string& strText) {
-            std::lock_guard<std::mutex> lock(m_mtxDebug);
-            m_strDebug += strText;
-        });
-        PrintLogSetFile(m_dir.File("log/test.log").c_str());
+        m_output.Begin(m_dir.File("log/test.log"));
     }
     void TearDown() override
     {
         m_pPage.reset();
-        PrintLogSetFile(nullptr);
-        SetDebugOutputHook(nullptr);
-        SetDebugOutputToStderr(true);
+        m_output.End();
         SetCameraLib(m_pPrevLib);
         SetLanguage(m_iPrevLanguage);
     }
@@ -211,12 +205,8 @@ protected:
             std::memcpy(vec.data(), strBytes.data(), vec.size() * sizeof(CameraInfo));
         return vec;
     }
-    std::string DebugText()
-    {
-        std::lock_guard<std::mutex> lock(m_mtxDebug);
-        return m_strDebug;
-    }
-    std::string LogText() const { return CTempFolder::Read(m_dir.File("log/test.log")); }
+    std::string DebugText() { return m_output.DebugText(); }
+    std::string LogText() const { return m_output.LogText(); }
 
     // Column texts of the managed list.
     std::vector<QString> Column(int iCol)
@@ -250,8 +240,7 @@ protected:
     std::mutex m_mtxLogin;
     std::map<std::string, int> m_mapLoginResult;
     int m_iNextLoginId = 100;
-    std::mutex m_mtxDebug;
-    std::string m_strDebug;
+    CCapturedOutput m_output;
     std::unique_ptr<CWnd> m_pHost;
     std::unique_ptr<CTestDeviceManager> m_pPage;
 };
