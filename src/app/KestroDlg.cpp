@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "bus/NotifyIds.h"
 #include "camera/ICameraLib.h"
+#include "platform/os/AppLogRelay.h"
 #include "platform/os/LocalTime.h"
 #include "platform/window/Dc.h"
 #include "platform/window/Fonts.h"
@@ -11,8 +12,6 @@
 #include "playback/DlgPlayBack.h"
 #include "preview/DialogMainPreview.h"
 #include "registry/DialogDeviceManager.h"
-#include "registry/model/RegistryLog.h"
-#include "preview/PreviewLog.h"
 #include "skin/AboutZOR.h"
 #include "skin/ConfigIni.h"
 #include "skin/DlgMassage.h"
@@ -68,8 +67,7 @@ CkestroDlg::~CkestroDlg()
     DestroyWindow();
     GetNotifyManager()->RemoveNotify(N__HELP_AUTO_POPUP, this);
     if (m_bLogTarget && GetAppLogTarget() == this) {
-        SetRegistryAppLog(nullptr);
-        SetPreviewAppLog(nullptr);
+        SetAppLogRelay(nullptr);
         SetAppLogTarget(nullptr);
     }
     std::lock_guard<std::mutex> lock(g_mtxCallbackTarget);
@@ -84,8 +82,7 @@ void CkestroDlg::_apply_settings(const SAppSettings& settings)
     m_iHelpAuto = settings.m_iHelpAuto ? 1 : 0;
     m_iLogThreshold = ClampAppLogThreshold(settings.m_iLogThreshold);
     SetAppLogTarget(this);
-    SetRegistryAppLog(&AppLog);
-    SetPreviewAppLog(&AppLog);
+    SetAppLogRelay(&AppLog);
     m_bLogTarget = true;
     GetCameraLib()->SDK_SetLogParam(ClampSdkLogLevel(settings.m_iSdkLogLevel), kSdkLogFileSize, 0);
     m_rcWork = GetWorkArea();

@@ -5,7 +5,7 @@
 #include "bus/NotifyIds.h"
 #include "camera/capability/CapabilityRecord.h"
 #include "camera/session/CameraSession.h"
-#include "preview/PreviewLog.h"
+#include "platform/os/AppLogRelay.h"
 #include "preview/PreviewThreads.h"
 #include "registry/model/CameraInfo.h"
 #include "registry/model/Device.h"
@@ -255,7 +255,7 @@ int CDlgMainPreviewDeviceList::OnMsgListItemLButtonUp(int iRow)
         return kClickIgnored;
     CameraInfo* pCamera = _select_row_camera(iRow);
     if (!pCamera || !DeviceOfCamera(pCamera)) {
-        PreviewAppLog(1, QStringLiteral("OnMsgListItemLButtonUp m_pSelectedCamera invalid"));
+        RelayAppLog(1, QStringLiteral("OnMsgListItemLButtonUp m_pSelectedCamera invalid"));
         return kClickNoCamera;
     }
     GetNotifyManager()->Notify(UPDATE_FOCUS_WND, m_iSelectedAppCamId);
@@ -284,7 +284,7 @@ int CDlgMainPreviewDeviceList::OnMsgListItemRButtonUp(int iRow, QPoint ptList)
     CameraInfo* pCamera = _select_row_camera(iRow);
     Device* pDevice = DeviceOfCamera(pCamera);
     if (!pCamera || !pDevice) {
-        PreviewAppLog(1, QStringLiteral("OnMsgListItemRButtonUp m_pSelectedCamera invalid"));
+        RelayAppLog(1, QStringLiteral("OnMsgListItemRButtonUp m_pSelectedCamera invalid"));
         return kClickNoCamera;
     }
     const int iAppCamId = m_iSelectedAppCamId;
@@ -292,7 +292,7 @@ int CDlgMainPreviewDeviceList::OnMsgListItemRButtonUp(int iRow, QPoint ptList)
     CameraSession* pMain = pDevice->GetSession(STREAM_1);
     CameraSession* pSub = pDevice->GetSession(STREAM_2);
     if (!pMain || !pSub) {
-        PreviewAppLog(1, QStringLiteral("OnMsgListItemRButtonUp session invalid"));
+        RelayAppLog(1, QStringLiteral("OnMsgListItemRButtonUp session invalid"));
         return kClickNoSession;
     }
     const QPoint ptMenu = ptList + GetWindowRect().topLeft() + QPoint(0, kMenuDrop);

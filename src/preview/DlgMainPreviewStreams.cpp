@@ -9,9 +9,9 @@
 #include "bus/NotifyIds.h"
 #include "camera/session/CameraSession.h"
 #include "camera/session/CameraTypeTable.h"
+#include "platform/os/AppLogRelay.h"
 #include "preview/IMainPreviewMgr.h"
 #include "preview/PlaySessionMap.h"
-#include "preview/PreviewLog.h"
 #include "preview/VideoWnds.h"
 #include "registry/model/CameraInfo.h"
 #include "registry/model/Device.h"
@@ -40,11 +40,11 @@ void CDlgMainPreviewDeviceList::_register_stream(CameraSession* pSession, HWND h
     const CameraInfo* pCamera = pSession->getCamera();
     const int lCameraID = pCamera ? CopyCameraInfo(*pCamera).lCameraID : 0;
     if (bMainCall)
-        PreviewAppLog(3, QString::asprintf("dlg main preview device list on call main stream , camera id %08d  play "
+        RelayAppLog(3, QString::asprintf("dlg main preview device list on call main stream , camera id %08d  play "
                                            "handle %08d ",
                                            lCameraID, iPlayHandle));
     else
-        PreviewAppLog(3, QString::asprintf("dlg main preview device list _pull_stream   , camera id %08d  play handle "
+        RelayAppLog(3, QString::asprintf("dlg main preview device list _pull_stream   , camera id %08d  play handle "
                                            "%08d ",
                                            lCameraID, iPlayHandle));
     m_pPreview->GetPlaySessionMap().Insert(iPlayHandle, pSession, hWnd);
@@ -61,13 +61,13 @@ int CDlgMainPreviewDeviceList::_open_stream(Device* pDevice, CameraSession* pSes
     QRect rc;
     const HWND hWnd = m_pVideoWnds->GetReadyVideoWnd(rc);
     if (!hWnd) {
-        PreviewAppLog(1, bMainCall ? QStringLiteral("on main stream > GetReadyVideoWnd failed ")
+        RelayAppLog(1, bMainCall ? QStringLiteral("on main stream > GetReadyVideoWnd failed ")
                                    : QStringLiteral("_pull_stream >GetReadyVideoWnd failed "));
         return 1;
     }
     const int iPull = iStream == STREAM_1 ? pDevice->PullMainStream(hWnd, rc) : pDevice->PullStream(iStream, hWnd, rc);
     if (iPull != 0) {
-        PreviewAppLog(1, bMainCall ? QStringLiteral("on main stream >pull main stream failed ")
+        RelayAppLog(1, bMainCall ? QStringLiteral("on main stream >pull main stream failed ")
                                    : QStringLiteral("_pull_stream >pull sub stream failed "));
         m_pVideoWnds->ReleasePlayingWnd();
         return 2;
@@ -89,16 +89,16 @@ int CDlgMainPreviewDeviceList::Start_main_stream()
     CameraInfo* pCamera = _selected_camera();
     Device* pDevice = DeviceOfCamera(pCamera);
     if (!m_pVideoWnds || !m_pPreview || !pCamera || !pDevice) {
-        PreviewAppLog(1, QStringLiteral("Start_main_stream > member point invalid"));
+        RelayAppLog(1, QStringLiteral("Start_main_stream > member point invalid"));
         return kStartNoMember;
     }
     CameraSession* pSession = pDevice->GetSession(STREAM_1);
     if (!pSession) {
-        PreviewAppLog(1, QStringLiteral("Start_main_stream > session point invalid"));
+        RelayAppLog(1, QStringLiteral("Start_main_stream > session point invalid"));
         return kStartNoSession;
     }
     if (pDevice->getStatus().iStreamArr[STREAM_1 - 1] == STATUS_PUSH_STREAM) {
-        PreviewAppLog(1, QStringLiteral("Start_main_stream > main stream geted"));
+        RelayAppLog(1, QStringLiteral("Start_main_stream > main stream geted"));
         return kStartPlaying;
     }
     switch (_open_stream(pDevice, pSession, STREAM_1, true)) {
@@ -116,16 +116,16 @@ int CDlgMainPreviewDeviceList::_pull_stream(int iStream)
     CameraInfo* pCamera = _selected_camera();
     Device* pDevice = DeviceOfCamera(pCamera);
     if (!m_pVideoWnds || !m_pPreview || !pCamera || !pDevice) {
-        PreviewAppLog(1, QStringLiteral("_pull_stream > member point invalid"));
+        RelayAppLog(1, QStringLiteral("_pull_stream > member point invalid"));
         return kPullNoMember;
     }
     CameraSession* pSession = pDevice->GetSession(iStream);
     if (!pSession) {
-        PreviewAppLog(1, QStringLiteral("_pull_stream > session point invalid"));
+        RelayAppLog(1, QStringLiteral("_pull_stream > session point invalid"));
         return kPullNoSession;
     }
     if (pDevice->getStatus().iStreamArr[iStream - 1] == STATUS_PUSH_STREAM) {
-        PreviewAppLog(3, QStringLiteral("CDlgMainPreviewDeviceList::_pull_stream stop "));
+        RelayAppLog(3, QStringLiteral("CDlgMainPreviewDeviceList::_pull_stream stop "));
         _stop_shown_stream(pDevice, pSession, iStream);
         return kPullStopped;
     }
@@ -148,17 +148,17 @@ int CDlgMainPreviewDeviceList::stop_stream(const CameraInfo* pCamera, int iStrea
     PrintLog(1, "CDlgMainPreviewDeviceList::stop_stream in %d \n", iStream);
     Device* pDevice = DeviceOfCamera(pCamera);
     if (!m_pVideoWnds || !pCamera || !pDevice || iStream < STREAM_1 || iStream > STREAM_4) {
-        PreviewAppLog(1, QStringLiteral("stop_stream > member point invalid"));
+        RelayAppLog(1, QStringLiteral("stop_stream > member point invalid"));
         return kStopNoMember;
     }
     CameraSession* pSession = pDevice->GetSession(iStream);
     if (!pSession) {
-        PreviewAppLog(1, QStringLiteral("stop_stream > session point invalid"));
+        RelayAppLog(1, QStringLiteral("stop_stream > session point invalid"));
         return kStopNoSession;
     }
     if (pSession->getStreamStatus() != STATUS_PUSH_STREAM)
         return kStopNotPlaying;
-    PreviewAppLog(3, QStringLiteral("CDlgMainPreviewDeviceList::stop_stream info 1"));
+    RelayAppLog(3, QStringLiteral("CDlgMainPreviewDeviceList::stop_stream info 1"));
     _stop_shown_stream(pDevice, pSession, iStream);
     return kStopOk;
 }

@@ -4,9 +4,9 @@
 
 #include "bus/NotifyIds.h"
 #include "camera/session/CameraSession.h"
+#include "platform/os/AppLogRelay.h"
 #include "platform/window/Dc.h"
 #include "preview/IMainPreviewMgr.h"
-#include "preview/PreviewLog.h"
 #include "preview/PreviewThreads.h"
 #include "preview/VideoFullScreen.h"
 #include "preview/VideoSkin.h"
@@ -315,7 +315,7 @@ void CVideoWnds::NotifyFocusChanged()
 int CVideoWnds::CheckFocusWnd(HWND hWnd)
 {
     if (!hWnd) {
-        PreviewAppLog(2, QStringLiteral("CheckFocusWnd 1"));
+        RelayAppLog(2, QStringLiteral("CheckFocusWnd 1"));
         return 1;
     }
     for (int i = 0; i < m_iWndCount && i < kCells; ++i) {
@@ -334,7 +334,7 @@ int CVideoWnds::CheckFocusWnd(HWND hWnd)
 int CVideoWnds::CheckWndStatus(HWND hWnd)
 {
     if (!hWnd) {
-        PreviewAppLog(2, QStringLiteral("CheckWndStatus 1"));
+        RelayAppLog(2, QStringLiteral("CheckWndStatus 1"));
         return 1;
     }
     std::lock_guard<std::recursive_mutex> lock(GetLock());
@@ -352,7 +352,7 @@ int CVideoWnds::CheckWndStatus(HWND hWnd)
             m_iReplaceIndex = i + 1 >= m_iWndCount ? i + 1 - m_iWndCount : i + 1;
         } else {
             m_iNextPlayingIndex = -1;
-            PreviewAppLog(4, QStringLiteral("CheckWndStatus 3 m_iNextPlayingIndex = -1"));
+            RelayAppLog(4, QStringLiteral("CheckWndStatus 3 m_iNextPlayingIndex = -1"));
         }
     }
     return 0;
@@ -445,7 +445,7 @@ void CVideoWnds::set_video_full_screen()
         return;
     CVideoWnd* pWnd = GetCell(m_iFocusIndex);
     if (!pWnd) {
-        PreviewAppLog(2, QStringLiteral("set_video_full_screen focus index invalid"));
+        RelayAppLog(2, QStringLiteral("set_video_full_screen focus index invalid"));
         return;
     }
     if (!m_pFullScreen || !m_pFullScreen->GetWidget())
@@ -463,7 +463,7 @@ void CVideoWnds::_on_full_screen_restore(CameraSession* pSession)
     if (m_pFullScreen)
         m_pFullScreen->Detach();
     if (!_is_cell_index(m_iFocusIndex)) {
-        PreviewAppLog(2, QStringLiteral("focus index invalid"));
+        RelayAppLog(2, QStringLiteral("focus index invalid"));
         return;
     }
     // Only a stream the grid still shows goes back; it normally is the focus cell's.

@@ -6,7 +6,7 @@
 
 #include "bus/NotifyIds.h"
 #include "camera/session/CameraSession.h"
-#include "preview/PreviewLog.h"
+#include "platform/os/AppLogRelay.h"
 #include "preview/VideoFullScreen.h"
 #include "registry/model/CameraInfo.h"
 #include "registry/model/Device.h"
@@ -217,14 +217,14 @@ void CVideoWnds::CloseStreamByIndex(int iIndex)
 int CVideoWnds::ReleaseWnd(int iPlayHandle)
 {
     if (iPlayHandle <= 0) {
-        PreviewAppLog(2, QStringLiteral("CVideoWnds::ReleaseWnd play handle invalid "));
+        RelayAppLog(2, QStringLiteral("CVideoWnds::ReleaseWnd play handle invalid "));
         return 1;
     }
     std::lock_guard<std::recursive_mutex> lock(GetLock());
     CPlaySessionMap* pMap = _map();
     SPlaySession entry;
     if (!pMap || !pMap->Find(iPlayHandle, entry)) {
-        PreviewAppLog(2, QStringLiteral("CVideoWnds::ReleaseWnd map not find "));
+        RelayAppLog(2, QStringLiteral("CVideoWnds::ReleaseWnd map not find "));
         return 2;
     }
     // The cell with that play handle; failing that, the cell the entry names.
@@ -311,7 +311,7 @@ CameraSession* CVideoWnds::GetCameraSessByWndIndex(int iIndex)
     if (!_cell_entry(iIndex, entry))
         return nullptr;
     if (!entry.pSession)
-        PreviewAppLog(2, QStringLiteral("CVideoWnds::GetCameraSessByWndIndex >>CameraSession pointer is null"));
+        RelayAppLog(2, QStringLiteral("CVideoWnds::GetCameraSessByWndIndex >>CameraSession pointer is null"));
     return entry.pSession;
 }
 

@@ -1,22 +1,13 @@
 #include "registry/model/RegistryLog.h"
 
-#include "ZOVezovAza.h"
-
-#include <atomic>
-
-namespace {
-std::atomic<RegistryAppLogFn> g_pfnAppLog{nullptr};
-}
+#include "platform/os/AppLogRelay.h"
 
 void SetRegistryAppLog(RegistryAppLogFn pfn)
 {
-    g_pfnAppLog.store(pfn);
+    SetAppLogRelay(pfn);
 }
 
 void RegistryAppLog(int iLevel, const QString& strText)
 {
-    const QByteArray text = strText.toUtf8();
-    PrintLog(iLevel, "%s", text.constData());
-    if (RegistryAppLogFn pfn = g_pfnAppLog.load())
-        pfn(iLevel, strText);
+    RelayAppLog(iLevel, strText);
 }
