@@ -46,6 +46,18 @@ bool IsLoopbackIp(const std::string& strIp, uint32_t* pHost)
     return (uHost >> 24) == 127;
 }
 
+// A port: digits only, 1..65535.
+bool ParsePort(const std::string& strPort, int& iPort)
+{
+    char* pEnd = nullptr;
+    const long lPort = std::strtol(strPort.c_str(), &pEnd, 10);
+    if (strPort.empty() || *pEnd != '\0' || lPort <= 0 || lPort > 65535) {
+        return false;
+    }
+    iPort = static_cast<int>(lPort);
+    return true;
+}
+
 bool ParseEntry(const std::string& strArg, SEntry& entry)
 {
     std::vector<std::string> vecParts;
@@ -58,13 +70,8 @@ bool ParseEntry(const std::string& strArg, SEntry& entry)
         return false;
     }
     entry.strIp = vecParts[0];
-    if (vecParts.size() > 1) {
-        char* pEnd = nullptr;
-        const long lPort = std::strtol(vecParts[1].c_str(), &pEnd, 10);
-        if (*pEnd != '\0' || lPort <= 0 || lPort > 65535) {
-            return false;
-        }
-        entry.iPort = static_cast<int>(lPort);
+    if (vecParts.size() > 1 && !ParsePort(vecParts[1], entry.iPort)) {
+        return false;
     }
     if (vecParts.size() > 2) {
         entry.strUser = vecParts[2];
@@ -101,16 +108,20 @@ int main(int argc, char** argv)
         if (iCount <= 0 || iCount > 100000) {
             return Usage();
         }
+        SEntry base;
+        if (argc > 5 && !ParsePort(argv[5], base.iPort)) {
+            std::fprintf(stderr, "vantrel-camlist: %s is not a port\n", argv[5]);
+            return Usage();
+        }
+        if (argc > 6) base.strUser = argv[6];
+        if (argc > 7) base.strPassword = argv[7];
         for (int i = 0; i < iCount; ++i) {
-            SEntry entry;
+            SEntry entry = base;
             in_addr addr{};
             addr.s_addr = htonl(uFirst + static_cast<uint32_t>(i));
             char szIp[INET_ADDRSTRLEN] = {};
             inet_ntop(AF_INET, &addr, szIp, sizeof(szIp));
             entry.strIp = szIp;
-            if (argc > 5) entry.iPort = std::atoi(argv[5]);
-            if (argc > 6) entry.strUser = argv[6];
-            if (argc > 7) entry.strPassword = argv[7];
             vecEntries.push_back(entry);
         }
     } else {
