@@ -61,6 +61,9 @@ extern "C" int SDK_GetDeviceCapability(int lLoginID, char* pBuffer, int nTimeout
             LibLog(LOG_WARN, "%s login %d: document does not decode: %s", kCall, lLoginID, wire::WireErrorText(iWire));
             return SDK_ERR_BAD_ANSWER;
         }
+        // The document and its NUL fit behind the head: DecodeText refused anything longer.
+        static_assert(wire::kMaxCapabilityBytes + 1 <= SDK_CAPABILITY_BUFFER_SIZE - SDK_CAPABILITY_HEAD_SIZE,
+                      "caller's capability buffer too small");
         char* pText = pBuffer + SDK_CAPABILITY_HEAD_SIZE;
         std::memcpy(pText, strXml.data(), strXml.size());
         pText[strXml.size()] = '\0';

@@ -56,6 +56,8 @@ extern "C" int SDK_GetRecordDays(int lLoginID, int* pnCount, int* piDays, int nT
         if (iResult <= 0) {
             return iResult;
         }
+        // The wire decoder refuses more than WIRE_RECORD_DAYS_MAX days.
+        static_assert(WIRE_RECORD_DAYS_MAX <= SDK_RECORD_DAYS_MAX, "caller's day array too small");
         for (size_t i = 0; i < days.vecDays.size(); ++i) {
             piDays[i] = days.vecDays[i];
         }
