@@ -4,6 +4,7 @@
 
 #include "ZOVezovAza.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -67,9 +68,9 @@ int CDlgDeviceListBase::FindAppCamRow(const CListCtrl& list, int lAppCamID)
     return -1;
 }
 
-void CDlgDeviceListBase::RenumberRows(CListCtrl& list)
+void CDlgDeviceListBase::RenumberRows(CListCtrl& list, int iFirst)
 {
-    for (int i = 0; i < list.GetItemCount(); ++i)
+    for (int i = std::max(iFirst, 0); i < list.GetItemCount(); ++i)
         list.SetItemText(i, kColNumber, QString::number(i + 1));
 }
 
@@ -111,7 +112,8 @@ int CDlgDeviceListBase::DeleteCamRow(CListCtrl& list, const CameraInfo* pCamera)
     const int iRow = FindCamRow(list, copy.lCameraID, copy.lAppCamID);
     if (iRow >= 0)
         list.DeleteItem(iRow);
-    RenumberRows(list);
+    // The rows above a removed one keep their numbers.
+    RenumberRows(list, std::max(iRow, 0));
     return iRow >= 0 ? 0 : 2;
 }
 

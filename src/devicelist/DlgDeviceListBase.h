@@ -47,8 +47,8 @@ public:
     static int FindCamRow(const CListCtrl& list, int lCameraID, int lAppCamID);
     // The first row with the app camera id, -1 when none.
     static int FindAppCamRow(const CListCtrl& list, int lAppCamID);
-    // Column 0 of every row: 1, 2, 3 ...
-    static void RenumberRows(CListCtrl& list);
+    // Column 0 of every row from iFirst on: its row number counted from 1.
+    static void RenumberRows(CListCtrl& list, int iFirst = 0);
     // The camera's text for column 1.
     static QString CameraLabel(const CameraInfo& camera, bool bShowAddress);
 
