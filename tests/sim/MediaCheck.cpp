@@ -71,17 +71,25 @@ CDecoder::~CDecoder()
     av_packet_free(&m_pPacket);
 }
 
-bool CDecoder::DecodeVideo(const std::vector<uint8_t>& vecAu, CPictureYuv& pic)
+bool CDecoder::_send(const std::vector<uint8_t>& vecData)
 {
-    if (m_pCtx == nullptr || av_new_packet(m_pPacket, static_cast<int>(vecAu.size())) < 0) {
+    if (m_pCtx == nullptr || av_new_packet(m_pPacket, static_cast<int>(vecData.size())) < 0) {
         ++m_iErrors;
         return false;
     }
-    std::copy(vecAu.begin(), vecAu.end(), m_pPacket->data);
+    std::copy(vecData.begin(), vecData.end(), m_pPacket->data);
     const int rSend = avcodec_send_packet(m_pCtx, m_pPacket);
     av_packet_unref(m_pPacket);
     if (rSend < 0) {
         ++m_iErrors;
+        return false;
+    }
+    return true;
+}
+
+bool CDecoder::DecodeVideo(const std::vector<uint8_t>& vecAu, CPictureYuv& pic)
+{
+    if (!_send(vecAu)) {
         return false;
     }
     bool bGot = false;
@@ -111,15 +119,7 @@ bool CDecoder::DecodeVideo(const std::vector<uint8_t>& vecAu, CPictureYuv& pic)
 bool CDecoder::DecodeAudio(const std::vector<uint8_t>& vecData, std::vector<float>& vecSamples, int& iRate,
                            int& iChannels)
 {
-    if (m_pCtx == nullptr || av_new_packet(m_pPacket, static_cast<int>(vecData.size())) < 0) {
-        ++m_iErrors;
-        return false;
-    }
-    std::copy(vecData.begin(), vecData.end(), m_pPacket->data);
-    const int rSend = avcodec_send_packet(m_pCtx, m_pPacket);
-    av_packet_unref(m_pPacket);
-    if (rSend < 0) {
-        ++m_iErrors;
+    if (!_send(vecData)) {
         return false;
     }
     bool bGot = false;

@@ -48,6 +48,9 @@ public:
     int Errors() const { return m_iErrors; }
 
 private:
+    // Hands one packet to the decoder; false (counted as an error) when it would not take it.
+    bool _send(const std::vector<uint8_t>& vecData);
+
     AVCodecContext* m_pCtx = nullptr;
     AVFrame* m_pFrame = nullptr;
     AVPacket* m_pPacket = nullptr;
