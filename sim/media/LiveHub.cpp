@@ -54,6 +54,7 @@ struct CLiveHub::CStreamRun {
     CVideoEncoder encoder;
     CScaler scaler;
     CPicture picture;
+    CEncodedFrame frame;  // kept: its buffer is reused frame after frame
     double dDue = 0;
     double dLastForced = -10;
 };
@@ -364,7 +365,7 @@ double CLiveHub::_tick(const std::set<int32_t>& setWatched, const std::set<int32
         if (bKey) {
             run.dLastForced = dNow;
         }
-        CEncodedFrame frame;
+        CEncodedFrame& frame = run.frame;
         if (run.encoder.Encode(*pPic, bKey, frame) == 0) {
             if (s < kMaxMediaStreams) {
                 ++auEncoded[s];
