@@ -85,7 +85,7 @@ int _start_cameras(const SBenchOptions& opt, const bench::CWorkFolder& work, con
     }
     std::string strLine;
     const int iResult =
-        sim.Start(_or(opt.strCamsim, VANTREL_BENCH_CAMSIM), vecArgs, work.File("camsim.log"), 20000, strLine);
+        sim.Start(_or(opt.strCamsim, VANTREL_CAMSIM_PATH), vecArgs, work.File("camsim.log"), 20000, strLine);
     if (iResult != 0) {
         std::fprintf(g_pErr, "the virtual cameras did not start (%s); see %s\n", strLine.c_str(),
                      work.File("camsim.log").c_str());
@@ -327,9 +327,9 @@ int main(int argc, char** argv)
     bench::CWorkFolder work;
     const std::string strBaseIp = _base_ip(opt);
     const std::string strClip = work.Make(opt.strWorkParent) == 0 ? work.File("clip.h264") : std::string();
-    if (strClip.empty() || work.LinkSkin(_or(opt.strSkinDir, VANTREL_BENCH_SKIN_DIR)) != 0 ||
+    if (strClip.empty() || work.LinkSkin(_or(opt.strSkinDir, VANTREL_SKIN_ART_DIR "/img3")) != 0 ||
         work.WriteConfig(opt.strLang) != 0 || work.WriteScreenConfig(opt.iScreenWidth, opt.iScreenHeight) != 0 ||
-        work.WriteCameraList(_or(opt.strCamlist, VANTREL_BENCH_CAMLIST), strBaseIp, opt.nCameras, opt.iPort) != 0 ||
+        work.WriteCameraList(_or(opt.strCamlist, VANTREL_CAMLIST_PATH), strBaseIp, opt.nCameras, opt.iPort) != 0 ||
         (opt.bReplay && !bench::WriteAnnexB(strClip, vecClip))) {
         std::fprintf(g_pErr, "could not set up the working folder %s\n", work.Path().c_str());
         return 1;
