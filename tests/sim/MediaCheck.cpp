@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 }
 
+#include "MediaSupport.h"
 #include "wire/Messages.h"
 
 namespace simtest {
@@ -182,63 +183,17 @@ void DumpPicture(const CPictureYuv& pic, const std::string& strName)
 bool WriteTestClip(const std::string& strPath, int iWidth, int iHeight, int iFrames, int iGop,
                    std::vector<std::vector<uint8_t>>& vecUnits, std::vector<bool>& vecKey)
 {
-    const AVCodec* pCodec = avcodec_find_encoder_by_name("libx264");
-    AVCodecContext* pCtx = pCodec ? avcodec_alloc_context3(pCodec) : nullptr;
-    if (pCtx == nullptr) {
+    std::FILE* f = std::fopen(strPath.c_str(), "wb");
+    if (f == nullptr) {
         return false;
     }
-    pCtx->width = iWidth;
-    pCtx->height = iHeight;
-    pCtx->pix_fmt = AV_PIX_FMT_YUV420P;
-    pCtx->time_base = AVRational{1, 25};
-    pCtx->framerate = AVRational{25, 1};
-    pCtx->gop_size = iGop;
-    pCtx->max_b_frames = 0;
-    pCtx->thread_count = 1;
-    av_opt_set(pCtx->priv_data, "preset", "ultrafast", 0);
-    av_opt_set(pCtx->priv_data, "tune", "zerolatency", 0);
-    av_opt_set(pCtx->priv_data, "x264-params", "scenecut=0", 0);
-    AVFrame* pFrame = av_frame_alloc();
-    AVPacket* pPacket = av_packet_alloc();
-    bool bOk = avcodec_open2(pCtx, pCodec, nullptr) >= 0 && pFrame && pPacket;
-    if (bOk) {
-        pFrame->format = AV_PIX_FMT_YUV420P;
-        pFrame->width = iWidth;
-        pFrame->height = iHeight;
-        bOk = av_frame_get_buffer(pFrame, 0) >= 0;
+    bool bOk = true;
+    for (mediatest::CEncodedFrame& frame : mediatest::EncodeH264(iWidth, iHeight, iFrames, 25, iGop)) {
+        bOk = bOk && std::fwrite(frame.vecData.data(), 1, frame.vecData.size(), f) == frame.vecData.size();
+        vecKey.push_back(frame.bKey);
+        vecUnits.push_back(std::move(frame.vecData));
     }
-    std::FILE* f = bOk ? std::fopen(strPath.c_str(), "wb") : nullptr;
-    bOk = bOk && f != nullptr;
-    for (int i = 0; bOk && i < iFrames; ++i) {
-        bOk = av_frame_make_writable(pFrame) >= 0;
-        for (int y = 0; bOk && y < iHeight; ++y) {
-            for (int x = 0; x < iWidth; ++x) {
-                pFrame->data[0][y * pFrame->linesize[0] + x] = static_cast<uint8_t>((x + y + i * 7) & 0xFF);
-            }
-        }
-        for (int p = 1; bOk && p < 3; ++p) {
-            for (int y = 0; y < iHeight / 2; ++y) {
-                for (int x = 0; x < iWidth / 2; ++x) {
-                    pFrame->data[p][y * pFrame->linesize[p] + x] = static_cast<uint8_t>(128 + p * 20 - i);
-                }
-            }
-        }
-        pFrame->pts = i;
-        bOk = bOk && avcodec_send_frame(pCtx, pFrame) >= 0;
-        while (bOk && avcodec_receive_packet(pCtx, pPacket) == 0) {
-            vecUnits.emplace_back(pPacket->data, pPacket->data + pPacket->size);
-            vecKey.push_back((pPacket->flags & AV_PKT_FLAG_KEY) != 0);
-            bOk = std::fwrite(pPacket->data, 1, static_cast<size_t>(pPacket->size), f) == static_cast<size_t>(pPacket->size);
-            av_packet_unref(pPacket);
-        }
-    }
-    if (f != nullptr) {
-        bOk = std::fclose(f) == 0 && bOk;
-    }
-    av_packet_free(&pPacket);
-    av_frame_free(&pFrame);
-    avcodec_free_context(&pCtx);
-    return bOk;
+    return std::fclose(f) == 0 && bOk;
 }
 
 }  // namespace simtest

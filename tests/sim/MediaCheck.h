@@ -62,8 +62,8 @@ double MeanLumaDiff(const CPictureYuv& a, const CPictureYuv& b);
 // With VANTREL_SIM_FRAME_DIR set, writes the picture there as <name>.ppm (to look at).
 void DumpPicture(const CPictureYuv& pic, const std::string& strName);
 
-// Writes iFrames of a moving test pattern as an Annex B H.264 file (key interval iGop) and gives its
-// access units and key flags; false on failure.
+// Writes iFrames of the media tests' moving test picture (EncodeH264) as an Annex B H.264 file (key
+// interval iGop) and gives its access units and key flags; false on failure.
 bool WriteTestClip(const std::string& strPath, int iWidth, int iHeight, int iFrames, int iGop,
                    std::vector<std::vector<uint8_t>>& vecUnits, std::vector<bool>& vecKey);
 
