@@ -12,6 +12,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MediaTestEnv.h"
@@ -204,6 +205,43 @@ TEST_F(CLive, StopWhileFramesFloodReturnsPromptlyAndNoCallbackFollows)
     const int nBefore = seen.nFrames.load();
     seen.bAfterStop.store(false);
     ASSERT_GT(Play(kCell, 160, 120), 0);
+    EXPECT_TRUE(WaitUntil([&] { return seen.nFrames.load() > nBefore + 10; }));
+}
+
+TEST_F(CLive, StartsAndStopsFromSeveralThreadsAtOnceEndEveryStreamThreadOnce)
+{
+    // Replacing starts and stops race on the same login's stream while frames flood in: each stream
+    // thread must be ended once (never joined twice), and after the last stop no callback follows.
+    // (Every start begins a new sequence, so the callback's sequence check does not apply here.)
+    m_camera.SetLiveFrames(Live320(), 0);
+    CSeen seen;
+    ASSERT_GT(SDK_SetRealDataCallback(m_iLogin, &OnFrame, &seen), 0);
+    ASSERT_GT(Play(nullptr, 0, 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return seen.nFrames.load() >= 20; }));
+    std::vector<std::thread> vecThreads;
+    for (int t = 0; t < 4; ++t) {
+        vecThreads.emplace_back([this, t] {
+            for (int i = 0; i < 15; ++i) {
+                if ((t + i) % 2 == 0) {
+                    Play(nullptr, 0, 0);
+                } else {
+                    SDK_StopRealPlay(m_iLogin, 2000);
+                }
+            }
+        });
+    }
+    for (std::thread& th : vecThreads) {
+        th.join();
+    }
+    SDK_StopRealPlay(m_iLogin, 2000);
+    seen.bAfterStop.store(true);
+    SleepMs(300);
+    EXPECT_EQ(seen.nAfterStop.load(), 0);
+    // The login still streams.
+    m_camera.SetLiveFrames(Live320(), 25);
+    const int nBefore = seen.nFrames.load();
+    seen.bAfterStop.store(false);
+    ASSERT_GT(Play(nullptr, 0, 0), 0);
     EXPECT_TRUE(WaitUntil([&] { return seen.nFrames.load() > nBefore + 10; }));
 }
 
