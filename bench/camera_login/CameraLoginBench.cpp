@@ -204,6 +204,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < options.nCameras; ++i) {
             vecFakes.push_back(std::make_unique<camtest::CFakeCamera>());
             vecFakes.back()->SetAccount(options.strUser, options.strPassword);
+            vecFakes.back()->SetWatching(true);
             options.vecTargets.push_back({"127.0.0.1", vecFakes.back()->Port()});
         }
     }

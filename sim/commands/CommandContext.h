@@ -19,6 +19,7 @@ class CPlayback;
 struct CLoginState {
     bool bChallenged = false;   // LOGIN_HELLO answered, nonce valid
     bool bLoggedIn = false;
+    bool bWatch = false;        // logged in with LOGIN_PROOF_WATCH: changes of the watched values are pushed
     std::string strUser;
     int32_t iChannel = 0;
     wire::Nonce nonce{};

@@ -20,6 +20,7 @@ constexpr CEntry kTable[] = {
     {wire::MSG_KEEPALIVE, OnKeepAlive},
     {wire::MSG_LOGOUT, OnLogout},
     {wire::MSG_LOGIN_PROOF_ID, OnLoginProofId},
+    {wire::MSG_LOGIN_PROOF_WATCH, OnLoginProofWatch},
     {wire::MSG_GET_CAMERA_ID, OnGetCameraId},
     {wire::MSG_GET_CAMERA_TYPE, OnGetCameraType},
     {wire::MSG_GET_CAMERA_NAME, OnGetCameraName},

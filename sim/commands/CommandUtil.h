@@ -36,6 +36,7 @@ inline int32_t StreamOfChannel(int32_t iChannel)
 int32_t OnLoginHello(CCommandContext&, const uint8_t*, size_t);
 int32_t OnLoginProof(CCommandContext&, const uint8_t*, size_t);
 int32_t OnLoginProofId(CCommandContext&, const uint8_t*, size_t);
+int32_t OnLoginProofWatch(CCommandContext&, const uint8_t*, size_t);
 int32_t OnKeepAlive(CCommandContext&, const uint8_t*, size_t);
 int32_t OnLogout(CCommandContext&, const uint8_t*, size_t);
 int32_t OnSetPassword(CCommandContext&, const uint8_t*, size_t);

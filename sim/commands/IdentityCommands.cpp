@@ -54,7 +54,7 @@ int32_t OnGetCameraType(CCommandContext& ctx, const uint8_t*, size_t)
 int32_t OnGetCameraName(CCommandContext& ctx, const uint8_t*, size_t)
 {
     CamLock lock(ctx.cam.Mutex());
-    return _text(ctx, ctx.cam.StateLocked().strName, wire::kMaxNameBytes);
+    return _text(ctx, WatchedValuesOf(ctx.cam.StateLocked()).strName, wire::kMaxNameBytes);
 }
 
 int32_t OnGetCameraSn(CCommandContext& ctx, const uint8_t*, size_t)
@@ -83,11 +83,7 @@ int32_t OnGetIspVersion(CCommandContext& ctx, const uint8_t*, size_t)
 int32_t OnGetSdFlags(CCommandContext& ctx, const uint8_t*, size_t)
 {
     CamLock lock(ctx.cam.Mutex());
-    const CCameraState& st = ctx.cam.StateLocked();
-    SdCardFlags flags{};
-    flags.byHasCard = st.bSdCard ? 1 : 0;
-    flags.byRecording = (st.bSdCard && st.bRecording) ? 1 : 0;
-    AnswerRecord(ctx, flags);
+    AnswerRecord(ctx, WatchedValuesOf(ctx.cam.StateLocked()).sdFlags);
     return wire::RESULT_OK;
 }
 
@@ -113,10 +109,7 @@ int32_t OnGetCapability(CCommandContext& ctx, const uint8_t* pData, size_t nSize
 int32_t OnGetNetwork(CCommandContext& ctx, const uint8_t*, size_t)
 {
     CamLock lock(ctx.cam.Mutex());
-    const CCameraState& st = ctx.cam.StateLocked();
-    NetworkSettings rec = st.stNetwork;
-    wire::WriteText(rec.stAddress.szIp, st.strIp);
-    AnswerRecord(ctx, rec);
+    AnswerRecord(ctx, WatchedValuesOf(ctx.cam.StateLocked()).network);
     return wire::RESULT_OK;
 }
 

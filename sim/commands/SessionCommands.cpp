@@ -89,14 +89,46 @@ int32_t OnLoginProof(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
     return iResult;
 }
 
+namespace {
+
+// The proof accepted, with the fixed identity for the answer.
+int32_t _accept_with_identity(CCommandContext& ctx, const uint8_t* pData, size_t nSize,
+                              wire::LoginAcceptedIdentity& answer)
+{
+    const int32_t iResult = _accept_proof(ctx, pData, nSize, answer.accepted);
+    if (iResult == wire::RESULT_OK) {
+        answer.identity = FixedIdentity(ctx.cam);
+    }
+    return iResult;
+}
+
+}  // namespace
+
 int32_t OnLoginProofId(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
 {
     wire::LoginAcceptedIdentity answer;
-    const int32_t iResult = _accept_proof(ctx, pData, nSize, answer.accepted);
+    const int32_t iResult = _accept_with_identity(ctx, pData, nSize, answer);
     if (iResult != wire::RESULT_OK) {
         return iResult;
     }
-    answer.identity = FixedIdentity(ctx.cam);
+    return wire::EncodePayload(answer, ctx.vecAnswer) == wire::WIRE_OK ? wire::RESULT_OK : wire::RESULT_REFUSED;
+}
+
+int32_t OnLoginProofWatch(CCommandContext& ctx, const uint8_t* pData, size_t nSize)
+{
+    wire::LoginAcceptedIdentity head;
+    const int32_t iResult = _accept_with_identity(ctx, pData, nSize, head);
+    if (iResult != wire::RESULT_OK) {
+        return iResult;
+    }
+    wire::LoginAcceptedWatch answer{head.accepted, head.identity, {}};
+    {
+        CamLock lock(ctx.cam.Mutex());
+        answer.values = WatchedValuesOf(ctx.cam.StateLocked());
+    }
+    // From here on every change of these values is pushed to this connection: CSimCamera announces
+    // a change on the connection's own strand, so one made after this copy arrives behind this answer.
+    ctx.login.bWatch = true;
     return wire::EncodePayload(answer, ctx.vecAnswer) == wire::WIRE_OK ? wire::RESULT_OK : wire::RESULT_REFUSED;
 }
 

@@ -50,6 +50,17 @@ void _default_wifi(CWifiState& w, bool bPresent, int iIndex)
 
 }  // namespace
 
+wire::WatchedValues WatchedValuesOf(const CCameraState& st)
+{
+    wire::WatchedValues values;
+    values.strName = std::string(wire::TruncateUtf8(st.strName, wire::kMaxNameBytes));
+    values.sdFlags.byHasCard = st.bSdCard ? 1 : 0;
+    values.sdFlags.byRecording = (st.bSdCard && st.bRecording) ? 1 : 0;
+    values.network = st.stNetwork;
+    wire::WriteText(values.network.stAddress.szIp, st.strIp);
+    return values;
+}
+
 const CModelInfo& ModelOf(const CCameraState& st)
 {
     const CModelInfo* p = FindModel(st.strModelKey);

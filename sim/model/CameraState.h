@@ -7,6 +7,7 @@
 #include "model/ModelCatalog.h"
 #include "model/Ptz.h"
 #include "model/RecordCalendar.h"
+#include "wire/Payloads.h"
 #include "wire/Records.h"
 
 // Everything one virtual camera keeps across restarts (its state file holds exactly this).
@@ -90,6 +91,8 @@ struct CCameraState {
 };
 
 const CModelInfo& ModelOf(const CCameraState& st);
+// The name, SD flags and network record as GET_CAMERA_NAME, GET_SD_FLAGS and GET_NETWORK answer them.
+wire::WatchedValues WatchedValuesOf(const CCameraState& st);
 
 // A new camera: identity from the arguments (serial, id and MAC drawn at random unless given) and
 // factory settings.

@@ -11,6 +11,8 @@
 #include "model/TextCodec.h"
 #include "model/Tracking.h"
 #include "model/WallClock.h"
+#include "server/Session.h"
+#include "wire/Messages.h"
 #include "server/Log.h"
 #include "server/Session.h"
 #include "wire/Errors.h"
@@ -159,6 +161,7 @@ double CSimCamera::SteadyNow() const
 
 void CSimCamera::SaveLocked()
 {
+    _announce_changes_locked();
     if (m_cfg.strStatePath.empty()) {
         return;
     }
@@ -168,6 +171,30 @@ void CSimCamera::SaveLocked()
     }
     if (SaveStateFile(m_cfg.strStatePath, m_state, WallNowLocked()) != STATE_OK) {
         Logf(LOG_ERROR, "%s: could not write %s", m_strTag.c_str(), m_cfg.strStatePath.c_str());
+    }
+}
+
+void CSimCamera::_announce_changes_locked()
+{
+    wire::WatchedValues now = WatchedValuesOf(m_state);
+    const uint32_t uMask = wire::WatchedDifference(m_watched, now);
+    if (uMask == 0) {
+        return;
+    }
+    m_watched = std::move(now);
+    asio::post(m_strand, [self = shared_from_this(), uMask] { self->_push_values_changed(uMask); });
+}
+
+void CSimCamera::_push_values_changed(uint32_t uMask)
+{
+    std::vector<uint8_t> vecPayload;
+    wire::EncodePayload(wire::ValuesChanged{uMask}, vecPayload);
+    std::lock_guard<std::mutex> lock(m_mtxSessions);
+    for (const auto& w : m_vecSessions) {
+        if (auto p = w.lock()) {
+            p->PushIf(wire::MSG_VALUES_CHANGED, vecPayload,
+                      [](const CLoginState& login, std::vector<uint8_t>&) { return login.bLoggedIn && login.bWatch; });
+        }
     }
 }
 
@@ -285,6 +312,7 @@ int CSimCamera::Start()
         if (_load_or_create() != 0) {
             return 1;
         }
+        m_watched = WatchedValuesOf(m_state);
         const int64_t llWall = WallNowLocked();
         // A recording switched on runs again from now on (the time the camera was away is a gap).
         if (m_state.bRecording && m_state.bSdCard) {

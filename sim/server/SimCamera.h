@@ -180,6 +180,10 @@ private:
     void _probe_director();
     // What the media thread reads of the camera, under the lock.
     void _media_input(CMediaInput& in);
+    // Under the lock, whenever the state changed: a change of the watched values (name, SD flags,
+    // network record) is pushed to every connection that logged in watching them.
+    void _announce_changes_locked();
+    void _push_values_changed(uint32_t uMask);
 
     asio::io_context& m_io;
     asio::strand<asio::io_context::executor_type> m_strand;
@@ -207,6 +211,7 @@ private:
     CCameraRuntime m_runtime;
     CFaults m_faults;
     uint16_t m_uBoundPort = 0;
+    wire::WatchedValues m_watched;  // as last announced
     uint16_t m_uBoundLanPort = 0;
     std::atomic<bool> m_bSilent{false};
 

@@ -383,6 +383,31 @@ void CFakeCamera::_answer(CConn& conn, const wire::CFrame& request, const CReply
     }
 }
 
+namespace {
+
+// What the reads of the name, the SD flags and the network record answer.
+wire::WatchedValues _watched_values()
+{
+    wire::WatchedValues values;
+    values.strName = CFakeCamera::kName;
+    values.sdFlags = SdCardFlags{1, 1};
+    values.network.iKind = WIRE_NET_KIND_STATIC;
+    std::strcpy(values.network.stAddress.szIp, "127.0.0.1");
+    std::strcpy(values.network.stAddress.szMask, "255.0.0.0");
+    return values;
+}
+
+}  // namespace
+
+std::vector<uint8_t> CFakeCamera::ValuesChangedPush(uint32_t uMask)
+{
+    std::vector<uint8_t> vecPayload;
+    wire::EncodePayload(wire::ValuesChanged{uMask}, vecPayload);
+    std::vector<uint8_t> vecBytes;
+    wire::EncodeFrame(wire::MakePushHeader(wire::MSG_VALUES_CHANGED), vecPayload.data(), vecPayload.size(), vecBytes);
+    return vecBytes;
+}
+
 CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
 {
     const uint16_t uType = frame.stHeader.uType;
@@ -418,7 +443,11 @@ CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
         wire::EncodePayload(challenge, reply.vecPayload);
         return reply;
     }
-    if (uType == wire::MSG_LOGIN_PROOF || uType == wire::MSG_LOGIN_PROOF_ID) {
+    if (uType == wire::MSG_LOGIN_PROOF_WATCH && !m_bWatching.load()) {
+        reply.iResult = wire::RESULT_UNKNOWN_TYPE;
+        return reply;
+    }
+    if (uType == wire::MSG_LOGIN_PROOF || uType == wire::MSG_LOGIN_PROOF_ID || uType == wire::MSG_LOGIN_PROOF_WATCH) {
         wire::LoginProof proof;
         wire::DecodePayload(p, n, proof);
         if (!conn.bHello || conn.strUser != strUser ||
@@ -436,7 +465,15 @@ CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
             return reply;
         }
         answer.identity = identity;
-        wire::EncodePayload(answer, reply.vecPayload);
+        if (uType == wire::MSG_LOGIN_PROOF_ID) {
+            wire::EncodePayload(answer, reply.vecPayload);
+            return reply;
+        }
+        wire::LoginAcceptedWatch watch;
+        watch.accepted = answer.accepted;
+        watch.identity = answer.identity;
+        watch.values = _watched_values();
+        wire::EncodePayload(watch, reply.vecPayload);
         return reply;
     }
     if (!conn.bLoggedIn) {
@@ -476,19 +513,12 @@ CReply CFakeCamera::_default_reply(CConn& conn, const wire::CFrame& frame)
     case wire::MSG_GET_ISP_VERSION:
         reply.vecPayload = _text(identity.strIsp.c_str());
         return reply;
-    case wire::MSG_GET_SD_FLAGS: {
-        SdCardFlags stFlags{1, 1};
-        wire::EncodePayload(stFlags, reply.vecPayload);
+    case wire::MSG_GET_SD_FLAGS:
+        wire::EncodePayload(_watched_values().sdFlags, reply.vecPayload);
         return reply;
-    }
-    case wire::MSG_GET_NETWORK: {
-        NetworkSettings stNet{};
-        stNet.iKind = WIRE_NET_KIND_STATIC;
-        std::strcpy(stNet.stAddress.szIp, "127.0.0.1");
-        std::strcpy(stNet.stAddress.szMask, "255.0.0.0");
-        wire::EncodePayload(stNet, reply.vecPayload);
+    case wire::MSG_GET_NETWORK:
+        wire::EncodePayload(_watched_values().network, reply.vecPayload);
         return reply;
-    }
     case wire::MSG_CONFIG_STREAM: {
         StreamConfigRequest stRequest{};
         wire::DecodePayload(p, n, stRequest);

@@ -57,6 +57,11 @@ public:
     // Starts as kCameraId, kCameraType, kSerial, kModel, kVersion, kIspVersion.
     void SetIdentity(const wire::LoginIdentity& identity);
     std::string Password() const;
+    // A watching camera answers LOGIN_PROOF_WATCH with its name, SD flags and network record (the
+    // values its reads answer); by default it is a camera that does not know the message (-3).
+    void SetWatching(bool bWatching) { m_bWatching.store(bWatching); }
+    // The VALUES_CHANGED push a watching camera sends when values of uMask changed.
+    static std::vector<uint8_t> ValuesChangedPush(uint32_t uMask);
     // Keep-alive period and loss time named in the login answer.
     void SetKeepAlive(uint32_t uPeriodMs, uint32_t uLossMs);
     // Replaces the answer of one message type (login messages included).
@@ -108,6 +113,7 @@ private:
     std::vector<std::shared_ptr<CConn>> m_vecConns;
 
     std::atomic<int> m_iJitterMs{0};
+    std::atomic<bool> m_bWatching{false};
     std::atomic<bool> m_bFrozen{false};
     std::atomic<int> m_nLogins{0};
     std::atomic<int> m_nLogouts{0};

@@ -7,11 +7,13 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "TestSupport.h"
 #include "wire/Messages.h"
 #include "wire/Payloads.h"
 #include "wire/ResultCodes.h"
+#include "wire/Text.h"
 
 using namespace camtest;
 
@@ -182,7 +184,7 @@ TEST(CameraLogin, FailedLoginsGiveTheirCodeAndNeverZero)
 
 // The values that stay fixed while a connection lasts come with the login when the camera sends them,
 // and are asked for when it does not; the name and the SD flags, which change under a login, are
-// always asked for.
+// asked for each time from a camera that does not watch them for the login.
 TEST(CameraLogin, FixedIdentityComesWithTheLoginAndTheRestIsAskedFor)
 {
     struct CCase {
@@ -326,5 +328,65 @@ TEST(CameraLogin, PasswordChangeMakesTheOldPasswordFail)
     const int iSecond = SDK_LoginCamera("127.0.0.1", camera.Port(), "admin", "newpass", 1, 3000, 0);
     EXPECT_GT(iSecond, 0);
     Logout(iSecond);
+    Logout(iLogin);
+}
+
+// A camera that watches the name, the SD flags and the network record sends them with the login; they
+// are answered from there until the camera announces a change of one, or a request of this process
+// that may change them goes to the camera: from then on that value is asked for.
+TEST(CameraLogin, WatchedValuesComeWithTheLoginUntilAChangeIsAnnounced)
+{
+    CFakeCamera camera;
+    camera.SetWatching(true);
+    const int iLogin = LoginTo(camera);
+    const int iOther = LoginTo(camera);
+    ASSERT_GT(iLogin, 0);
+    ASSERT_GT(iOther, 0);
+    char szName[SDK_CAMERA_NAME_SIZE] = {};
+    unsigned char abySd[2] = {};
+    NetworkSettings stNet{};
+    const auto readAll = [&] {
+        EXPECT_GT(SDK_GetCameraName(iLogin, szName), 0);
+        EXPECT_STREQ(szName, CFakeCamera::kName);
+        EXPECT_GT(SDK_GetCamera_SDCardInfo(iLogin, abySd), 0);
+        EXPECT_EQ(abySd[1], 1);
+        EXPECT_EQ(SDK_GetNetwork(iLogin, &stNet, 3000), SDK_OK);
+        EXPECT_STREQ(stNet.stAddress.szIp, "127.0.0.1");
+    };
+    readAll();
+    readAll();
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_CAMERA_NAME), 0);
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_SD_FLAGS), 0);
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_NETWORK), 0);
+
+    // The camera announces a new name: the name is asked for from then on, the rest is not.
+    camera.SendToAll(CFakeCamera::ValuesChangedPush(wire::WATCHED_NAME));
+    EXPECT_TRUE(CFakeCamera::WaitFor([&] {
+        SDK_GetCameraName(iLogin, szName);
+        return camera.Answered(wire::MSG_GET_CAMERA_NAME) > 0;
+    }));
+    const int nNameReads = camera.Answered(wire::MSG_GET_CAMERA_NAME);
+    readAll();
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_CAMERA_NAME), nNameReads + 1);
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_SD_FLAGS), 0);
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_NETWORK), 0);
+
+    // A write through another login of this process: every value of the first login is asked for at
+    // once, without waiting for the camera's announcement.
+    DeviceName stName{};
+    stName.iOperation = WIRE_OP_WRITE;
+    wire::WriteText(stName.szName, "Room 102");
+    ASSERT_GT(SDK_SetCameraName(iOther, &stName), 0);
+    readAll();
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_SD_FLAGS), 1);
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_NETWORK), 1);
+
+    // A push that does not decode is dropped; the login stays.
+    std::vector<uint8_t> vecBad;
+    wire::EncodeFrame(wire::MakePushHeader(wire::MSG_VALUES_CHANGED), nullptr, 0, vecBad);
+    camera.SendToAll(vecBad);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
+    Logout(iOther);
     Logout(iLogin);
 }

@@ -27,6 +27,10 @@ def seeds():
     yield "login_identity", bytes([7]) + frame(0x0002, bytes(32), 2) + frame(0x0005, bytes(32), 2) + frame(
         0x0005, result=-3, request_id=2, flags=ANSWER) + frame(0x0005, bytes(range(32)), 3) + frame(
         0x0005, identity, 3, ANSWER)
+    network = struct.pack("<i", 1) + bytes(97) + b"127.0.0.2".ljust(16, b"\0") + bytes(64) + bytes(3)
+    yield "login_watch", bytes([9]) + frame(0x0006, bytes(32), 2) + frame(
+        0x0006, identity + text(b"Room 101") + bytes([1, 1]) + network, 2, ANSWER) + frame(
+        0x010C, struct.pack("<I", 1), 0, PUSH) + frame(0x010C, b"\x07", 0, PUSH)
     info = struct.pack("<iiiB3xiiiiiii", 0, 1, 5, 0, 1615766400, 40, 1920, 1080, 0, 0, 0)
     nal = b"\x00\x00\x00\x01\x65" + bytes(27)
     yield "live_frames", bytes([13]) + frame(0x0501, struct.pack("<i", -1)) + frame(

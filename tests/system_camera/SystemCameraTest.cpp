@@ -342,6 +342,41 @@ TEST_F(CSimCameras, FixedIdentityHoldsForTheConnectionAndTheNameIsReadAnew)
     Ok("set 2 serial " + strSerial);
 }
 
+// The name and the SD flags changed on the camera itself (here through its control port) reach a
+// login that keeps them from its login answer through the camera's announcement, and a login to a
+// camera that does not announce changes reads them anew.
+TEST_F(CSimCameras, ChangesMadeOnTheCameraReachEveryLogin)
+{
+    for (const bool bWatched : {true, false}) {
+        SCOPED_TRACE(bWatched ? "values watched by the camera" : "values asked for");
+        if (!bWatched) {
+            Ok("fail 3 LOGIN_PROOF_WATCH -3");
+        }
+        const int iLogin = Login(3);
+        ASSERT_GT(iLogin, 0);
+        char szName[SDK_CAMERA_NAME_SIZE] = {};
+        unsigned char abySd[2] = {};
+        const auto nameIs = [&](const char* pszName) {
+            return SDK_GetCameraName(iLogin, szName) > 0 && std::strcmp(szName, pszName) == 0;
+        };
+        const auto cardIs = [&](unsigned char byCard) {
+            return SDK_GetCamera_SDCardInfo(iLogin, abySd) > 0 && abySd[1] == byCard;
+        };
+        EXPECT_TRUE(cardIs(1));
+        Ok("set 3 name Hall-B");
+        EXPECT_TRUE(_wait_for([&] { return nameIs("Hall-B"); }, 3000)) << szName;
+        Ok("set 3 sd-card 0");
+        EXPECT_TRUE(_wait_for([&] { return cardIs(0); }, 3000));
+        Ok("set 3 sd-card 1");
+        EXPECT_TRUE(_wait_for([&] { return cardIs(1); }, 3000));
+        Ok("set 3 name Hall-A");
+        EXPECT_TRUE(_wait_for([&] { return nameIs("Hall-A"); }, 3000)) << szName;
+        EXPECT_EQ(SDK_IsCameraLogined(iLogin), 1);
+        SDK_LogoutCamera(iLogin);
+        Ok("fail 3 LOGIN_PROOF_WATCH off");
+    }
+}
+
 TEST_F(CSimCameras, PasswordChangeLocksOutTheOldPassword)
 {
     const int iLogin = Login(2);

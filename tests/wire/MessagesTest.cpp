@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -31,7 +32,8 @@ TEST(MessageTable, SortedUniqueAndFoundByType)
         EXPECT_EQ(m.pfnCheckAnswer == nullptr, m.eDirection == Direction::kPush) << m.pszName;
         // Only the LAN requests and the login steps go without a login.
         const bool bLoginLess = m.eTransport == Transport::kUdp || m.uType == MSG_LOGIN_HELLO ||
-                                m.uType == MSG_LOGIN_PROOF || m.uType == MSG_LOGIN_PROOF_ID;
+                                m.uType == MSG_LOGIN_PROOF || m.uType == MSG_LOGIN_PROOF_ID ||
+                                m.uType == MSG_LOGIN_PROOF_WATCH;
         EXPECT_EQ(m.bNeedsLogin, !bLoginLess) << m.pszName;
     }
     EXPECT_EQ(FindMessage(0), nullptr);
@@ -45,6 +47,8 @@ TEST(MessageTable, EveryCameraCallHasItsMessage)
     const std::vector<std::pair<const char*, uint16_t>> calls = {
         {"SDK_LoginCamera (hello)", MSG_LOGIN_HELLO}, {"SDK_LoginCamera (proof)", MSG_LOGIN_PROOF},
         {"SDK_LoginCamera (proof, identity answered)", MSG_LOGIN_PROOF_ID},
+        {"SDK_LoginCamera (proof, identity and watched values answered)", MSG_LOGIN_PROOF_WATCH},
+        {"a watched value changed", MSG_VALUES_CHANGED},
         {"keep-alive", MSG_KEEPALIVE}, {"SDK_LogoutCamera", MSG_LOGOUT},
         {"SDK_GetCameraID", MSG_GET_CAMERA_ID}, {"SDK_GetCameraType", MSG_GET_CAMERA_TYPE},
         {"SDK_GetCameraName", MSG_GET_CAMERA_NAME}, {"SDK_GetCameraSN", MSG_GET_CAMERA_SN},
@@ -85,6 +89,20 @@ TEST(MessageTable, EveryCameraCallHasItsMessage)
         setUsed.insert(uType);
     }
     EXPECT_EQ(setUsed.size(), nTable) << "a message no call uses, or a call without a message";
+}
+
+// Only the requests that read or steer leave the watched values alone; anything else, even a type
+// this side does not know, may change them.
+TEST(MessageTable, OnlyReadsLeaveTheWatchedValuesAlone)
+{
+    for (const uint16_t uType : std::initializer_list<uint16_t>{MSG_GET_CAMERA_NAME, MSG_GET_NETWORK, MSG_GET_SD_FLAGS, MSG_KEEPALIVE,
+                                 MSG_RECORD_DAYS, MSG_LIVE_START, MSG_PLAYBACK_SEEK, MSG_PTZ_CONTROL}) {
+        EXPECT_FALSE(MayChangeWatchedValues(uType)) << MessageName(uType);
+    }
+    for (const uint16_t uType : std::initializer_list<uint16_t>{MSG_SET_CAMERA_NAME, MSG_SET_NETWORK, MSG_CONFIG_PORT, MSG_SD_SET_RECORD_FLAG,
+                                 MSG_SD_CLEAR, MSG_FACTORY_RESET, MSG_LAN_NET_SET, 0x7777}) {
+        EXPECT_TRUE(MayChangeWatchedValues(uType)) << MessageName(uType);
+    }
 }
 
 TEST(MessageTable, FramePayloadCheckFollowsKindAndResult)

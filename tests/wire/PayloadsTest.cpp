@@ -158,6 +158,65 @@ TEST(Payloads, LoginAnswerWithIdentity)
     }
 }
 
+TEST(Payloads, LoginAnswerWithWatchedValues)
+{
+    LoginAcceptedWatch answer;
+    answer.accepted = LoginAccepted{500, 1500};
+    answer.identity = LoginIdentity{4711, 28, "SN-0001", "QRA-200", "1.2.3", "ISP 7"};
+    answer.values.strName = "Room 101";
+    answer.values.sdFlags = SdCardFlags{0, 1};
+    answer.values.network.iKind = 1;
+    std::strcpy(answer.values.network.stAddress.szIp, "127.0.0.9");
+    const std::vector<uint8_t> vec = Encoded(answer);
+    LoginAcceptedWatch back;
+    ASSERT_EQ(DecodePayload(vec.data(), vec.size(), back), WIRE_OK);
+    EXPECT_EQ(back.identity.strIsp, "ISP 7");
+    EXPECT_EQ(back.values.strName, "Room 101");
+    EXPECT_EQ(back.values.sdFlags.byHasCard, 1);
+    EXPECT_EQ(back.values.sdFlags.byRecording, 0);
+    EXPECT_STREQ(back.values.network.stAddress.szIp, "127.0.0.9");
+    EXPECT_EQ(WatchedDifference(answer.values, back.values), 0u);
+
+    // The identity answer alone, a cut record, a name past its cap and a byte too many are refused,
+    // and the output stays as it was.
+    std::vector<uint8_t> vecCut(vec.begin(), vec.end() - 1);
+    std::vector<uint8_t> vecLong = vec;
+    vecLong.push_back(0);
+    LoginAcceptedWatch longName = answer;
+    longName.values.strName = std::string(kMaxNameBytes + 1, 'n');
+    std::vector<uint8_t> vecRefused;
+    EXPECT_EQ(EncodePayload(longName, vecRefused), WIRE_ERR_TEXT);
+    EXPECT_TRUE(vecRefused.empty());
+    LoginAcceptedIdentity identityOnly;
+    identityOnly.accepted = answer.accepted;
+    identityOnly.identity = answer.identity;
+    const std::pair<const char*, std::vector<uint8_t>> bad[] = {
+        {"identity answer", Encoded(identityOnly)}, {"network cut", vecCut}, {"trailing byte", vecLong}};
+    for (const auto& [pszName, vecBad] : bad) {
+        LoginAcceptedWatch out;
+        out.values.strName = "kept";
+        EXPECT_NE(DecodePayload(vecBad.data(), vecBad.size(), out), WIRE_OK) << pszName;
+        EXPECT_EQ(out.values.strName, "kept") << pszName;
+    }
+
+    // Each value's change shows as its own bit.
+    WatchedValues changed = answer.values;
+    EXPECT_EQ(WatchedDifference(answer.values, changed), 0u);
+    changed.strName = "Room 102";
+    changed.network.stAddress.szDns2[0] = '8';
+    EXPECT_EQ(WatchedDifference(answer.values, changed), uint32_t{WATCHED_NAME | WATCHED_NETWORK});
+    changed = answer.values;
+    changed.sdFlags.byRecording = 1;
+    EXPECT_EQ(WatchedDifference(answer.values, changed), uint32_t{WATCHED_SD_FLAGS});
+
+    ValuesChanged push{WATCHED_SD_FLAGS | 0x80u};
+    const std::vector<uint8_t> vecPush = Encoded(push);
+    ValuesChanged pushBack;
+    ASSERT_EQ(DecodePayload(vecPush.data(), vecPush.size(), pushBack), WIRE_OK);
+    EXPECT_EQ(pushBack.uMask, WATCHED_SD_FLAGS | 0x80u);
+    EXPECT_EQ(DecodePayload(vecPush.data(), 3, pushBack), WIRE_ERR_SHORT);
+}
+
 TEST(Payloads, RecordDayListsWithHostileCountsAreRefusedBeforeAllocation)
 {
     struct Case {

@@ -15,7 +15,19 @@ extern "C" int SDK_GetNetwork(int lLoginID, NetworkSettings* pSettings, int nTim
 {
     return Guarded("SDK_GetNetwork", 0, [&]() -> int {
         // Callers take any non-zero result as success: every failure is exactly 0 here.
-        const int iResult = GetRecordCall(lLoginID, "SDK_GetNetwork", wire::MSG_GET_NETWORK, pSettings, nTimeoutMs);
+        if (pSettings == nullptr) {
+            ArgumentError("SDK_GetNetwork", lLoginID, "null record");
+            return 0;
+        }
+        wire::WatchedValues values;
+        int iResult = 0;
+        if (CurrentWatched(lLoginID, "SDK_GetNetwork", wire::WATCHED_NETWORK, values, iResult)) {
+            *pSettings = values.network;
+            return SDK_OK;
+        }
+        if (iResult == 0) {
+            iResult = GetRecordCall(lLoginID, "SDK_GetNetwork", wire::MSG_GET_NETWORK, pSettings, nTimeoutMs);
+        }
         return iResult > 0 ? SDK_OK : 0;
     });
 }

@@ -1,7 +1,8 @@
 // Identity reads made after every login. The values that stay fixed while a connection lasts (camera
 // id, type code, serial number, model, firmware and ISP versions) come from the login answer when the
-// camera sent them with it; the name and the SD flags, which the camera or another client may change
-// at any time, are always asked for.
+// camera sent them with it. The name and the SD flags, which the camera or another client may change
+// at any time, come from the login answer too while the camera watches them for this login and has
+// announced no change; else they are asked for.
 #include "Calls.h"
 #include "VADevEviRAV.h"
 #include "wire/Constants.h"
@@ -87,6 +88,17 @@ extern "C" int SDK_GetCameraType(int lLoginID, int* piType)
 extern "C" int SDK_GetCameraName(int lLoginID, char szName[SDK_CAMERA_NAME_SIZE])
 {
     return Guarded("SDK_GetCameraName", SDK_ERR_INTERNAL, [&]() -> int {
+        if (szName == nullptr) {
+            return ArgumentError("SDK_GetCameraName", lLoginID, "null buffer");
+        }
+        wire::WatchedValues values;
+        int iResult = 0;
+        if (CurrentWatched(lLoginID, "SDK_GetCameraName", wire::WATCHED_NAME, values, iResult)) {
+            return CopyText(lLoginID, "SDK_GetCameraName", values.strName, szName, SDK_CAMERA_NAME_SIZE);
+        }
+        if (iResult != 0) {
+            return iResult;
+        }
         return ExchangeText(lLoginID, "SDK_GetCameraName", wire::MSG_GET_CAMERA_NAME, wire::kMaxNameBytes, szName,
                             SDK_CAMERA_NAME_SIZE);
     });
@@ -131,8 +143,15 @@ extern "C" int SDK_GetCamera_SDCardInfo(int lLoginID, unsigned char abyFlags[2])
         if (abyFlags == nullptr) {
             return ArgumentError("SDK_GetCamera_SDCardInfo", lLoginID, "null output");
         }
-        const int iResult = GetRecordCall(lLoginID, "SDK_GetCamera_SDCardInfo", wire::MSG_GET_SD_FLAGS, &stFlags,
-                                          SDK_DEFAULT_TIMEOUT_MS);
+        wire::WatchedValues values;
+        int iResult = 0;
+        if (CurrentWatched(lLoginID, "SDK_GetCamera_SDCardInfo", wire::WATCHED_SD_FLAGS, values, iResult)) {
+            stFlags = values.sdFlags;
+            iResult = SDK_OK;
+        } else if (iResult == 0) {
+            iResult = GetRecordCall(lLoginID, "SDK_GetCamera_SDCardInfo", wire::MSG_GET_SD_FLAGS, &stFlags,
+                                    SDK_DEFAULT_TIMEOUT_MS);
+        }
         if (iResult > 0) {
             abyFlags[0] = stFlags.byRecording;
             abyFlags[1] = stFlags.byHasCard;

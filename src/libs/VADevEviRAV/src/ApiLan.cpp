@@ -74,6 +74,7 @@ extern "C" int SDK_SetNetWorkInfo_UnBlock(const LanNetworkInfo* pInfo)
         if (pInfo == nullptr) {
             return ArgumentError("SDK_SetNetWorkInfo_UnBlock", 0, "null record");
         }
+        CLibrary::Get().Logins().ForgetWatched(std::string(), 0, wire::WATCHED_NETWORK);
         return _lan_result("SDK_SetNetWorkInfo_UnBlock",
                            CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_NET_SET, wire::EncodeRecord(*pInfo)));
     });
@@ -99,6 +100,7 @@ extern "C" int SDK_SetWifi_UnBlock(const WifiSettingsRequest* pRequest)
         if (pRequest == nullptr) {
             return ArgumentError("SDK_SetWifi_UnBlock", 0, "null request");
         }
+        CLibrary::Get().Logins().ForgetWatched(std::string(), 0, wire::WATCHED_NETWORK);
         return _lan_result("SDK_SetWifi_UnBlock",
                            CLibrary::Get().Lan().SendKeyed(wire::MSG_LAN_WIFI_SET, wire::EncodeRecord(*pRequest)));
     });

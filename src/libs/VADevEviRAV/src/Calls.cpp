@@ -36,6 +36,17 @@ std::shared_ptr<CConnection> FindLogin(int iLoginId, const char* pszCall, int& i
     return p;
 }
 
+bool CurrentWatched(int iLoginId, const char* pszCall, uint32_t uWhich, wire::WatchedValues& values, int& iResult)
+{
+    iResult = SDK_ERR_NO_LOGIN;
+    std::shared_ptr<CConnection> pConnection = FindLogin(iLoginId, pszCall, iResult);
+    if (!pConnection) {
+        return false;
+    }
+    iResult = pConnection->CallableResult();
+    return iResult == 0 && pConnection->CopyWatched(uWhich, values);
+}
+
 int Exchange(int iLoginId, const char* pszCall, uint16_t uType, const std::vector<uint8_t>& vecPayload,
              int nTimeoutMs, wire::CFrame* pAnswer)
 {
@@ -43,6 +54,9 @@ int Exchange(int iLoginId, const char* pszCall, uint16_t uType, const std::vecto
     std::shared_ptr<CConnection> pConnection = FindLogin(iLoginId, pszCall, iResult);
     if (!pConnection) {
         return iResult;
+    }
+    if (wire::MayChangeWatchedValues(uType)) {
+        CLibrary::Get().Logins().ForgetWatched(pConnection->Ip(), pConnection->Port(), wire::WATCHED_ALL);
     }
     wire::CFrame answer;
     iResult = pConnection->Call(uType, vecPayload, DeadlineAfter(nTimeoutMs), answer);

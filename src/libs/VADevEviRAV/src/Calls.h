@@ -23,7 +23,13 @@ Clock::time_point DeadlineAfter(int nTimeoutMs);
 // The login's connection, or null with iResult = SDK_ERR_NO_LOGIN (0, unknown or logged-out id).
 std::shared_ptr<CConnection> FindLogin(int iLoginId, const char* pszCall, int& iResult);
 
-// One request and its answer frame.
+// The watched values of the login (uWhich: wire::WATCHED_* bits) when each of them is still as the
+// login answer had it: true with values. False with iResult 0 when they are to be asked for, or with
+// the failure for a login that can not be called.
+bool CurrentWatched(int iLoginId, const char* pszCall, uint32_t uWhich, wire::WatchedValues& values, int& iResult);
+
+// One request and its answer frame. A request that may change a watched value makes every login to
+// the same camera ask for them again.
 int Exchange(int iLoginId, const char* pszCall, uint16_t uType, const std::vector<uint8_t>& vecPayload,
              int nTimeoutMs, wire::CFrame* pAnswer);
 

@@ -94,6 +94,29 @@ void CConnection::SetFixedIdentity(const wire::LoginIdentity& identity)
     m_bFixedIdentity = true;
 }
 
+void CConnection::SetWatchedValues(const wire::WatchedValues& values)
+{
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    m_watched = values;
+    m_uWatchedValid = wire::WATCHED_ALL;
+}
+
+bool CConnection::CopyWatched(uint32_t uWhich, wire::WatchedValues& values) const
+{
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    if (uWhich == 0 || (m_uWatchedValid & uWhich) != uWhich) {
+        return false;
+    }
+    values = m_watched;
+    return true;
+}
+
+void CConnection::ForgetWatched(uint32_t uMask)
+{
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    m_uWatchedValid &= ~uMask;
+}
+
 bool CConnection::Activate(int iFd, std::vector<uint8_t> vecUnread, int iLoginId, const wire::Nonce& nonce,
                            uint32_t uKeepAliveMs, uint32_t uLossMs, BrokenHandler onBroken)
 {
@@ -355,6 +378,13 @@ void CConnection::_on_push(wire::CFrame&& frame)
         return;
     }
     switch (uType) {
+    case wire::MSG_VALUES_CHANGED: {
+        wire::ValuesChanged changed;
+        wire::DecodePayload(frame.vecPayload.data(), frame.vecPayload.size(), changed);
+        LibLog(LOG_DETAIL, "login %d: the camera announced changed values (0x%x)", LoginId(), changed.uMask);
+        ForgetWatched(changed.uMask);
+        break;
+    }
     case wire::MSG_UPGRADE_PROGRESS:
         _on_upgrade_progress(frame);
         break;

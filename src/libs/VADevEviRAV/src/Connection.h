@@ -58,6 +58,10 @@ public:
     bool Activate(int iFd, std::vector<uint8_t> vecUnread, int iLoginId, const wire::Nonce& nonce,
                   uint32_t uKeepAliveMs, uint32_t uLossMs, BrokenHandler onBroken);
 
+    // The values the camera watches for this login (name, SD flags, network record) as its login answer
+    // carried them. Set before Activate; the camera then pushes VALUES_CHANGED for every change of them.
+    void SetWatchedValues(const wire::WatchedValues& values);
+
     // ---- Calls, any thread
     // Sends a request and waits for its answer until the deadline. 0 with the answer frame (result 0,
     // payload checked against the message table), or the camera's negative result, SDK_ERR_TIMEOUT,
@@ -68,6 +72,12 @@ public:
     int CallableResult() const;
     // The fixed identity from the login answer; null when the camera did not send one.
     const wire::LoginIdentity* FixedIdentity() const { return m_bFixedIdentity ? &m_fixedIdentity : nullptr; }
+    // True with the values when each one asked for (wire::WATCHED_* bits) is still as the login answer
+    // had it; false when the camera does not watch them or a change was announced since (ask it then).
+    bool CopyWatched(uint32_t uWhich, wire::WatchedValues& values) const;
+    // The values of uMask may have changed (the camera said so, or a request of this process that may
+    // change them went out): they are asked for from now on.
+    void ForgetWatched(uint32_t uMask);
     // Ends the connection on the caller's request (logout, failed login): waiting calls fail with
     // SDK_ERR_NO_LOGIN, LOGOUT is said when asked and possible, nothing is reported.
     void Close(bool bSayLogout);
@@ -143,6 +153,10 @@ private:
 
     wire::LoginIdentity m_fixedIdentity;
     bool m_bFixedIdentity = false;
+
+    mutable std::mutex m_watchLock;
+    wire::WatchedValues m_watched;    // as the login answer carried them
+    uint32_t m_uWatchedValid = 0;     // WATCHED_* bits still current
 
     // Sending, from any thread. The lock also keeps the descriptor from being closed during a send.
     std::mutex m_writeLock;

@@ -37,18 +37,20 @@ struct CHandshake {
     std::string strPassword;
     int iChannel = 0;
     wire::Nonce nonce{};
-    wire::LoginAcceptedIdentity accepted;
+    wire::LoginAcceptedWatch accepted;
     bool bIdentity = false;  // the camera answered its fixed identity with the login
+    bool bWatched = false;   // ... and the watched values, whose changes it pushes
 };
 
-// A camera that does not know LOGIN_PROOF_ID answers one of these and keeps the challenge open.
-bool _proof_id_unknown(int iResult)
+// A camera that does not know a proof message answers one of these and keeps the challenge open.
+bool _proof_unknown(int iResult)
 {
     return iResult == wire::RESULT_UNKNOWN_TYPE || iResult == wire::RESULT_NOT_SUPPORTED;
 }
 
-// HELLO (user, channel) -> nonce, then PROOF_ID -> accepted and the identity (or, from a camera that
-// does not know it, PROOF -> accepted). 0 or the failure.
+// HELLO (user, channel) -> nonce, then PROOF_WATCH -> accepted, the identity and the watched values.
+// A camera that does not know it is sent the same proof in PROOF_ID (accepted and the identity), and
+// one that knows neither in PROOF (accepted). 0 or the failure.
 int _handshake(CHandshake& hs)
 {
     std::vector<uint8_t> vecPayload;
@@ -75,14 +77,31 @@ int _handshake(CHandshake& hs)
     }
     vecPayload.clear();
     wire::EncodePayload(proof, vecPayload);
-    iResult = hs.pSocket->Call(wire::MSG_LOGIN_PROOF_ID, vecPayload, hs.deadline, answer);
+    iResult = hs.pSocket->Call(wire::MSG_LOGIN_PROOF_WATCH, vecPayload, hs.deadline, answer);
     if (iResult == 0) {
         hs.bIdentity = true;
+        hs.bWatched = true;
         return wire::DecodePayload(answer.vecPayload.data(), answer.vecPayload.size(), hs.accepted) == wire::WIRE_OK
                    ? 0
                    : SDK_ERR_BAD_ANSWER;
     }
-    if (!_proof_id_unknown(iResult)) {
+    if (!_proof_unknown(iResult)) {
+        return iResult;
+    }
+    LibLog(LOG_DETAIL, "login: the camera does not watch values for the login (%d); they are read by requests",
+           iResult);
+    iResult = hs.pSocket->Call(wire::MSG_LOGIN_PROOF_ID, vecPayload, hs.deadline, answer);
+    if (iResult == 0) {
+        hs.bIdentity = true;
+        wire::LoginAcceptedIdentity accepted;
+        if (wire::DecodePayload(answer.vecPayload.data(), answer.vecPayload.size(), accepted) != wire::WIRE_OK) {
+            return SDK_ERR_BAD_ANSWER;
+        }
+        hs.accepted.accepted = accepted.accepted;
+        hs.accepted.identity = accepted.identity;
+        return 0;
+    }
+    if (!_proof_unknown(iResult)) {
         return iResult;
     }
     LibLog(LOG_DETAIL, "login: the camera does not answer its identity with the login (%d); it is read by requests",
@@ -158,6 +177,9 @@ int LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* p
     if (hs.bIdentity) {
         pConnection->SetFixedIdentity(hs.accepted.identity);
     }
+    if (hs.bWatched) {
+        pConnection->SetWatchedValues(hs.accepted.values);
+    }
     std::vector<uint8_t> vecUnread;
     const int iFd = socket.Release(vecUnread);
     const int iLoginId = lib.Logins().NewLoginId();
@@ -173,7 +195,7 @@ int LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* p
     }
     LibLog(LOG_INFO, "login %d %s:%d channel %d user '%s' (keep-alive %u ms, loss after %u ms%s)", iLoginId,
            strIp.c_str(), nPort, nChannel, hs.strUser.c_str(), uKeepAliveMs, uLossMs,
-           hs.bIdentity ? ", identity with the login" : "");
+           hs.bWatched ? ", identity and watched values with the login" : hs.bIdentity ? ", identity with the login" : "");
     return iLoginId;
 }
 

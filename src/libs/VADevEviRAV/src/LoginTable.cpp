@@ -63,4 +63,15 @@ size_t CLoginTable::Count() const
     return m_mapLogins.size();
 }
 
+void CLoginTable::ForgetWatched(const std::string& strIp, uint16_t wPort, uint32_t uMask)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const auto& entry : m_mapLogins) {
+        const CConnection& c = *entry.second;
+        if (strIp.empty() || (c.Ip() == strIp && c.Port() == wPort)) {
+            entry.second->ForgetWatched(uMask);
+        }
+    }
+}
+
 }  // namespace vadev

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     std::shared_ptr<CConnection> Remove(int iLoginId);
     std::vector<std::shared_ptr<CConnection>> RemoveAll();
     size_t Count() const;
+    // Every login to the camera at strIp:wPort (every login at all when strIp is empty) asks for the
+    // watched values of uMask from now on.
+    void ForgetWatched(const std::string& strIp, uint16_t wPort, uint32_t uMask);
 
 private:
     std::atomic<int> m_iLastLoginId{0};

@@ -23,6 +23,7 @@ const MessageInfo kTable[] = {
     WIRE_MSG(KEEPALIVE, T, REQ, true, CheckEmpty, CheckEmpty),
     WIRE_MSG(LOGOUT, T, REQ, true, CheckEmpty, CheckEmpty),
     WIRE_MSG(LOGIN_PROOF_ID, T, REQ, false, CheckLoginProof, CheckLoginAcceptedIdentity),
+    WIRE_MSG(LOGIN_PROOF_WATCH, T, REQ, false, CheckLoginProof, CheckLoginAcceptedWatch),
 
     WIRE_MSG(GET_CAMERA_ID, T, REQ, true, CheckEmpty, CheckI32),
     WIRE_MSG(GET_CAMERA_TYPE, T, REQ, true, CheckEmpty, CheckI32),
@@ -35,6 +36,7 @@ const MessageInfo kTable[] = {
     WIRE_MSG(GET_CAPABILITY, T, REQ, true, CheckRecord<CapabilityRequest>, CheckCapabilityText),
     WIRE_MSG(GET_NETWORK, T, REQ, true, CheckEmpty, CheckRecord<NetworkSettings>),
     WIRE_MSG(GET_IP_INFO, T, REQ, true, CheckI32, CheckRecord<IpInfo>),
+    WIRE_MSG(VALUES_CHANGED, T, PUSH, true, CheckValuesChanged, nullptr),
 
     WIRE_MSG(CONFIG_STREAM, T, REQ, true, CheckRecord<StreamConfigRequest>, CheckRecord<StreamSettings>),
     WIRE_MSG(CONFIG_AUDIO, T, REQ, true, CheckRecord<AudioSettings>, CheckRecord<AudioSettings>),
@@ -110,6 +112,40 @@ const char* MessageName(uint16_t uType)
 {
     const MessageInfo* p = FindMessage(uType);
     return p ? p->pszName : "UNKNOWN";
+}
+
+bool MayChangeWatchedValues(uint16_t uType)
+{
+    if (uType >= MSG_GET_CAMERA_ID && uType <= MSG_GET_IP_INFO) {
+        return false;
+    }
+    switch (uType) {
+    case MSG_KEEPALIVE:
+    case MSG_LOGOUT:
+    case MSG_RTMP_GET:
+    case MSG_RTMP_GET_EX:
+    case MSG_SD_RECORD_STATUS:
+    case MSG_SD_CARD_INFO:
+    case MSG_RECORD_DAYS:
+    case MSG_RECORD_HOURS:
+    case MSG_RECORD_MINUTES:
+    case MSG_RECORD_TIME:
+    case MSG_PLAYBACK_START:
+    case MSG_PLAYBACK_PAUSE:
+    case MSG_PLAYBACK_SPEED:
+    case MSG_PLAYBACK_SEEK:
+    case MSG_PLAYBACK_STOP:
+    case MSG_LIVE_START:
+    case MSG_LIVE_STOP:
+    case MSG_FORCE_KEY_FRAME:
+    case MSG_AUDIO_START:
+    case MSG_AUDIO_STOP:
+    case MSG_PTZ_CONTROL:
+    case MSG_PTZ_PRESET:
+        return false;
+    default:
+        return true;
+    }
 }
 
 const MessageInfo* MessageTable(size_t* pnCount)

@@ -54,6 +54,8 @@ int CheckLoginAcceptedIdentity(const uint8_t* pData, size_t nSize)
 {
     return _check<LoginAcceptedIdentity>(pData, nSize);
 }
+int CheckLoginAcceptedWatch(const uint8_t* pData, size_t nSize) { return _check<LoginAcceptedWatch>(pData, nSize); }
+int CheckValuesChanged(const uint8_t* pData, size_t nSize) { return _check<ValuesChanged>(pData, nSize); }
 int CheckPasswordChange(const uint8_t* pData, size_t nSize) { return _check<PasswordChange>(pData, nSize); }
 int CheckRecordDaysRequest(const uint8_t* pData, size_t nSize) { return _check<RecordDaysRequest>(pData, nSize); }
 int CheckRecordDays(const uint8_t* pData, size_t nSize) { return _check<RecordDays>(pData, nSize); }

@@ -19,6 +19,8 @@ int CheckLoginChallenge(const uint8_t* pData, size_t nSize);
 int CheckLoginProof(const uint8_t* pData, size_t nSize);
 int CheckLoginAccepted(const uint8_t* pData, size_t nSize);
 int CheckLoginAcceptedIdentity(const uint8_t* pData, size_t nSize);
+int CheckLoginAcceptedWatch(const uint8_t* pData, size_t nSize);
+int CheckValuesChanged(const uint8_t* pData, size_t nSize);
 int CheckPasswordChange(const uint8_t* pData, size_t nSize);
 int CheckRecordDaysRequest(const uint8_t* pData, size_t nSize);
 int CheckRecordDays(const uint8_t* pData, size_t nSize);

@@ -49,6 +49,35 @@ int _read_accepted(CByteReader& r, LoginAccepted& m)
     return (m.uKeepAliveMs == 0 || m.uLossMs < m.uKeepAliveMs) ? WIRE_ERR_VALUE : WIRE_OK;
 }
 
+int _write_identity(CByteWriter& w, const LoginIdentity& identity)
+{
+    w.I32(identity.iCameraId);
+    w.I32(identity.iTypeCode);
+    for (const std::string* pText : {&identity.strSerial, &identity.strModel, &identity.strFirmware, &identity.strIsp}) {
+        if (int r = _write_text(w, *pText, kMaxIdentityBytes)) {
+            return r;
+        }
+    }
+    return WIRE_OK;
+}
+
+// The LOGIN_PROOF answer and the fixed identity behind it.
+int _read_accepted_identity(CByteReader& r, LoginAccepted& accepted, LoginIdentity& identity)
+{
+    if (int e = _read_accepted(r, accepted)) {
+        return e;
+    }
+    if (!r.I32(identity.iCameraId) || !r.I32(identity.iTypeCode)) {
+        return WIRE_ERR_SHORT;
+    }
+    for (std::string* pText : {&identity.strSerial, &identity.strModel, &identity.strFirmware, &identity.strIsp}) {
+        if (int e = _read_text(r, kMaxIdentityBytes, *pText)) {
+            return e;
+        }
+    }
+    return WIRE_OK;
+}
+
 bool _etc_lengths_fit(int32_t iFirst, int32_t iSecond)
 {
     return iFirst >= 0 && iFirst <= WIRE_ETC_FIRST_MAX && iSecond >= 0 && iSecond <= WIRE_ETC_SECOND_MAX;
@@ -211,13 +240,8 @@ int EncodePayload(const LoginAcceptedIdentity& msg, std::vector<uint8_t>& vecOut
     std::vector<uint8_t> vec;
     EncodePayload(msg.accepted, vec);
     CByteWriter w(vec);
-    w.I32(msg.identity.iCameraId);
-    w.I32(msg.identity.iTypeCode);
-    for (const std::string* pText : {&msg.identity.strSerial, &msg.identity.strModel, &msg.identity.strFirmware,
-                                     &msg.identity.strIsp}) {
-        if (int r = _write_text(w, *pText, kMaxIdentityBytes)) {
-            return r;
-        }
+    if (int r = _write_identity(w, msg.identity)) {
+        return r;
     }
     vecOut.insert(vecOut.end(), vec.begin(), vec.end());
     return WIRE_OK;
@@ -226,20 +250,68 @@ int EncodePayload(const LoginAcceptedIdentity& msg, std::vector<uint8_t>& vecOut
 int DecodePayload(const uint8_t* pData, size_t nSize, LoginAcceptedIdentity& msg)
 {
     return _decode(pData, nSize, msg, [](CByteReader& r, LoginAcceptedIdentity& m) -> int {
-        if (int e = _read_accepted(r, m.accepted)) {
+        return _read_accepted_identity(r, m.accepted, m.identity);
+    });
+}
+
+int EncodePayload(const LoginAcceptedWatch& msg, std::vector<uint8_t>& vecOut)
+{
+    std::vector<uint8_t> vec;
+    if (int r = EncodePayload(LoginAcceptedIdentity{msg.accepted, msg.identity}, vec)) {
+        return r;
+    }
+    CByteWriter w(vec);
+    if (int r = _write_text(w, msg.values.strName, kMaxNameBytes)) {
+        return r;
+    }
+    EncodeRecord(msg.values.sdFlags, w);
+    EncodeRecord(msg.values.network, w);
+    vecOut.insert(vecOut.end(), vec.begin(), vec.end());
+    return WIRE_OK;
+}
+
+int DecodePayload(const uint8_t* pData, size_t nSize, LoginAcceptedWatch& msg)
+{
+    return _decode(pData, nSize, msg, [](CByteReader& r, LoginAcceptedWatch& m) -> int {
+        if (int e = _read_accepted_identity(r, m.accepted, m.identity)) {
             return e;
         }
-        if (!r.I32(m.identity.iCameraId) || !r.I32(m.identity.iTypeCode)) {
-            return WIRE_ERR_SHORT;
+        if (int e = _read_text(r, kMaxNameBytes, m.values.strName)) {
+            return e;
         }
-        for (std::string* pText : {&m.identity.strSerial, &m.identity.strModel, &m.identity.strFirmware,
-                                   &m.identity.strIsp}) {
-            if (int e = _read_text(r, kMaxIdentityBytes, *pText)) {
-                return e;
-            }
+        if (int e = ReadRecord(r, m.values.sdFlags)) {
+            return e;
         }
-        return WIRE_OK;
+        return ReadRecord(r, m.values.network);
     });
+}
+
+void EncodePayload(const ValuesChanged& msg, std::vector<uint8_t>& vecOut)
+{
+    CByteWriter w(vecOut);
+    w.U32(msg.uMask);
+}
+
+int DecodePayload(const uint8_t* pData, size_t nSize, ValuesChanged& msg)
+{
+    return _decode(pData, nSize, msg, [](CByteReader& r, ValuesChanged& m) -> int {
+        return r.U32(m.uMask) ? WIRE_OK : WIRE_ERR_SHORT;
+    });
+}
+
+uint32_t WatchedDifference(const WatchedValues& a, const WatchedValues& b)
+{
+    uint32_t uMask = 0;
+    if (a.strName != b.strName) {
+        uMask |= WATCHED_NAME;
+    }
+    if (EncodeRecord(a.sdFlags) != EncodeRecord(b.sdFlags)) {
+        uMask |= WATCHED_SD_FLAGS;
+    }
+    if (EncodeRecord(a.network) != EncodeRecord(b.network)) {
+        uMask |= WATCHED_NETWORK;
+    }
+    return uMask;
 }
 
 int EncodePayload(const PasswordChange& msg, std::vector<uint8_t>& vecOut)

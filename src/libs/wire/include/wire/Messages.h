@@ -15,6 +15,7 @@ enum MessageType : uint16_t {
     MSG_KEEPALIVE = 0x0003,
     MSG_LOGOUT = 0x0004,
     MSG_LOGIN_PROOF_ID = 0x0005,     // HMAC proof -> login accepted and the camera's fixed identity
+    MSG_LOGIN_PROOF_WATCH = 0x0006,  // as LOGIN_PROOF_ID, plus the watched values; their changes are pushed
 
     // Identity and login-time reads
     MSG_GET_CAMERA_ID = 0x0101,
@@ -28,6 +29,7 @@ enum MessageType : uint16_t {
     MSG_GET_CAPABILITY = 0x0109,
     MSG_GET_NETWORK = 0x010A,
     MSG_GET_IP_INFO = 0x010B,
+    MSG_VALUES_CHANGED = 0x010C,     // push: watched values changed (LOGIN_PROOF_WATCH logins only)
 
     // Configuration
     MSG_CONFIG_STREAM = 0x0201,
@@ -120,6 +122,9 @@ struct MessageInfo {
 const MessageInfo* FindMessage(uint16_t uType);
 // "LOGIN_HELLO", ... or "UNKNOWN".
 const char* MessageName(uint16_t uType);
+// False for the requests that only read or steer and never change a watched value (the name, the SD
+// flags, the network record; wire/Payloads.h); true for every other request, known or not.
+bool MayChangeWatchedValues(uint16_t uType);
 // The whole table, in type order.
 const MessageInfo* MessageTable(size_t* pnCount);
 

@@ -93,6 +93,32 @@ struct LoginAcceptedIdentity {   // LOGIN_PROOF_ID answer: the LOGIN_PROOF answe
     LoginAccepted accepted;
     LoginIdentity identity;
 };
+// The values every login reads that can change while a connection lasts: the name, the SD flags and
+// the network record (another client, the LAN settings or the card change them). LOGIN_PROOF_WATCH
+// answers them with the login, and the camera then announces every change of them on that connection
+// with a VALUES_CHANGED push, so the client can keep them until a change is announced.
+enum WatchedValue : uint32_t {
+    WATCHED_NAME = 1u,
+    WATCHED_SD_FLAGS = 2u,
+    WATCHED_NETWORK = 4u,
+    WATCHED_ALL = 7u,
+};
+struct WatchedValues {
+    std::string strName;         // as GET_CAMERA_NAME, at most kMaxNameBytes
+    SdCardFlags sdFlags{};       // as GET_SD_FLAGS
+    NetworkSettings network{};   // as GET_NETWORK
+};
+struct LoginAcceptedWatch {      // LOGIN_PROOF_WATCH answer: the LOGIN_PROOF_ID answer, then the watched values
+    LoginAccepted accepted;
+    LoginIdentity identity;
+    WatchedValues values;
+};
+struct ValuesChanged {           // VALUES_CHANGED push: WATCHED_* bits of what changed; unknown bits are ignored
+    uint32_t uMask = 0;
+};
+// The WATCHED_* bits of the values that differ between a and b (records compared by their wire bytes).
+uint32_t WatchedDifference(const WatchedValues& a, const WatchedValues& b);
+
 struct PasswordChange {          // SET_PASSWORD request; made and opened by wire/Login.h
     std::array<uint8_t, 16> abySalt{};
     std::array<uint8_t, kMaxPasswordBytes> abySealed{};
@@ -110,6 +136,10 @@ void EncodePayload(const LoginAccepted& msg, std::vector<uint8_t>& vecOut);
 int DecodePayload(const uint8_t* pData, size_t nSize, LoginAccepted& msg);
 int EncodePayload(const LoginAcceptedIdentity& msg, std::vector<uint8_t>& vecOut);
 int DecodePayload(const uint8_t* pData, size_t nSize, LoginAcceptedIdentity& msg);
+int EncodePayload(const LoginAcceptedWatch& msg, std::vector<uint8_t>& vecOut);
+int DecodePayload(const uint8_t* pData, size_t nSize, LoginAcceptedWatch& msg);
+void EncodePayload(const ValuesChanged& msg, std::vector<uint8_t>& vecOut);
+int DecodePayload(const uint8_t* pData, size_t nSize, ValuesChanged& msg);
 int EncodePayload(const PasswordChange& msg, std::vector<uint8_t>& vecOut);
 int DecodePayload(const uint8_t* pData, size_t nSize, PasswordChange& msg);
 
