@@ -11,8 +11,6 @@
 #include "model/TextCodec.h"
 #include "model/Tracking.h"
 #include "model/WallClock.h"
-#include "server/Session.h"
-#include "wire/Messages.h"
 #include "server/Log.h"
 #include "server/Session.h"
 #include "wire/Errors.h"

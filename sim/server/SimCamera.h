@@ -211,8 +211,8 @@ private:
     CCameraRuntime m_runtime;
     CFaults m_faults;
     uint16_t m_uBoundPort = 0;
-    wire::WatchedValues m_watched;  // as last announced
     uint16_t m_uBoundLanPort = 0;
+    wire::WatchedValues m_watched;  // as last announced
     std::atomic<bool> m_bSilent{false};
 
     // Sessions.
