@@ -13,19 +13,9 @@
 
 namespace {
 
-void _use_stand_in_library()
-{
-    static CFakeCameraLib* s_pLib = [] {
-        auto* p = new CFakeCameraLib;
-        p->SetRecording(false);
-        return p;
-    }();
-    SetCameraLib(s_pLib);
-}
-
 std::unique_ptr<CWnd> _main_window(int iLang, bool bMaximized, unsigned nTab = CkestroDlg::kIdTab1)
 {
-    _use_stand_in_library();
+    UseStandInCameraLib();
     SAppSettings settings;
     settings.m_iLanguage = iLang;
     auto pDlg = std::make_unique<CkestroDlg>(settings);

@@ -835,3 +835,13 @@ int CFakeCameraLib::ReleaseKVRecord(int nRecordId)
 {
     return _call(_make("ReleaseKVRecord", {nRecordId})).m_iResult;
 }
+
+void UseStandInCameraLib()
+{
+    static CFakeCameraLib* s_pLib = [] {
+        auto* p = new CFakeCameraLib;
+        p->SetRecording(false);
+        return p;
+    }();
+    SetCameraLib(s_pLib);
+}

@@ -225,3 +225,7 @@ private:
     SDK_WifiCallback m_pfnWifi = nullptr;
     void* m_pWifiUser = nullptr;
 };
+
+// Makes a process-wide stand-in, on which every call succeeds and no recording runs, the camera
+// library in use: the screenshot screens draw the windows with it, so no camera is ever reached.
+void UseStandInCameraLib();

@@ -29,16 +29,6 @@ namespace {
 constexpr int kTabWidth = 1014;
 constexpr int kTabHeight = 659;
 
-void _use_stand_in_library()
-{
-    static CFakeCameraLib* s_pLib = [] {
-        auto* p = new CFakeCameraLib;
-        p->SetRecording(false);
-        return p;
-    }();
-    SetCameraLib(s_pLib);
-}
-
 // A test card of w x h: a lit room with colour bars, a grey step wedge and the camera's caption.
 QImage _test_card(int w, int h, int iCamera, const QString& strCaption)
 {
@@ -170,7 +160,7 @@ private:
 std::unique_ptr<CWnd> _preview(int iLang, int iLayout)
 {
     SetLanguage(iLang);
-    _use_stand_in_library();
+    UseStandInCameraLib();
     auto pWnd = std::make_unique<CPreviewShot>(iLayout);
     if (!pWnd->Create(nullptr))
         return nullptr;

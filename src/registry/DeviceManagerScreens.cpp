@@ -15,16 +15,6 @@
 
 namespace {
 
-void _use_stand_in_library()
-{
-    static CFakeCameraLib* s_pLib = [] {
-        auto* p = new CFakeCameraLib;
-        p->SetRecording(false);
-        return p;
-    }();
-    SetCameraLib(s_pLib);
-}
-
 struct SShotCamera {
     const char* pszNameCn;
     const char* pszNameEn;
@@ -95,7 +85,7 @@ private:
 std::unique_ptr<CWnd> _device_manager(int iLang)
 {
     SetLanguage(iLang);
-    _use_stand_in_library();
+    UseStandInCameraLib();
     auto pWnd = std::make_unique<CDeviceManagerShot>();
     if (!pWnd->Create(nullptr))
         return nullptr;

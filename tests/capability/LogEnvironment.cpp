@@ -1,4 +1,4 @@
-// Every test writes its log lines into one file beside the test binary, started afresh per run.
+// Every test of a binary writes its log lines into the binary's own file beside it, started afresh per run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,8 +11,8 @@ class CLogEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        std::remove(CLogTail::kFile);
-        PrintLogSetFile(CLogTail::kFile);
+        std::remove(CLogTail::File());
+        PrintLogSetFile(CLogTail::File());
     }
     void TearDown() override { PrintLogSetFile(nullptr); }
 };

@@ -1,5 +1,7 @@
 #pragma once
-// The tests' log file (beside the test binary) and the lines written since a mark.
+// The test binary's log file (beside it, named after it) and the lines written since a mark.
+
+#include <errno.h>
 
 #include <cstddef>
 #include <fstream>
@@ -10,7 +12,12 @@
 
 class CLogTail {
 public:
-    static constexpr const char* kFile = "test_capability.log";
+    // "<binary>.log": two test binaries that run at the same time never share (or delete) one file.
+    static const char* File()
+    {
+        static const std::string s_strFile = std::string(program_invocation_short_name) + ".log";
+        return s_strFile.c_str();
+    }
 
     CLogTail() : m_nMark(_size()) {}
 
@@ -25,7 +32,7 @@ public:
 private:
     static std::string _read()
     {
-        std::ifstream in(kFile, std::ios::binary);
+        std::ifstream in(File(), std::ios::binary);
         std::ostringstream ss;
         ss << in.rdbuf();
         return ss.str();

@@ -1,7 +1,7 @@
 #include "registry/model/CameraListFile.h"
 
+#include "platform/os/AppLogRelay.h"
 #include "platform/os/FileBytes.h"
-#include "registry/model/RegistryLog.h"
 
 #include "ZOVezovAza.h"
 
@@ -87,7 +87,7 @@ std::string _join(const std::string& strFolder, const char* pszName)
 
 void _log_open_failed(const std::string& strPath, const char* pszWhat)
 {
-    RegistryAppLog(2, QString::asprintf("[SYS][Open File][%s] open %s file failed ! ", strPath.c_str(), pszWhat));
+    RelayAppLog(2, QString::asprintf("[SYS][Open File][%s] open %s file failed ! ", strPath.c_str(), pszWhat));
 }
 
 // Whole records of the file's bytes; a short tail is dropped.
