@@ -135,6 +135,12 @@ void CFakeCamera::SetAccount(const std::string& strUser, const std::string& strP
     m_strPassword = strPassword;
 }
 
+void CFakeCamera::SetHold(uint16_t uType, std::function<void()> fnHold)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_mapHolds[uType] = std::move(fnHold);
+}
+
 void CFakeCamera::SetIdentity(const wire::LoginIdentity& identity)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -348,6 +354,18 @@ void CFakeCamera::_handle(CConn& conn, const wire::CFrame& frame)
         }
     }
     CReply reply = handler ? handler(frame) : _default_reply(conn, frame);
+    std::function<void()> fnHold;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_mapHolds.find(uType);
+        if (it != m_mapHolds.end()) {
+            fnHold = std::move(it->second);
+            m_mapHolds.erase(it);
+        }
+    }
+    if (fnHold) {
+        fnHold();
+    }
     const int iJitter = m_iJitterMs.load();
     if (iJitter > 0 && reply.iDelayMs == 0) {
         reply.iDelayMs = static_cast<int>(conn.rng() % static_cast<unsigned>(iJitter + 1));

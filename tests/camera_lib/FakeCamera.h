@@ -66,6 +66,9 @@ public:
     void SetKeepAlive(uint32_t uPeriodMs, uint32_t uLossMs);
     // Replaces the answer of one message type (login messages included).
     void SetHandler(uint16_t uType, Handler handler);
+    // Runs fnHold once, on the connection's thread, when the next answer of uType is ready and before
+    // it is sent: a test does something while the camera holds that answer back.
+    void SetHold(uint16_t uType, std::function<void()> fnHold);
     // Delays every answer by a random 0..iMaxMs, so that answers overtake each other.
     void SetJitter(int iMaxMs) { m_iJitterMs.store(iMaxMs); }
     // Reads on but answers nothing (keep-alives and logins included); the connection stays open.
@@ -109,6 +112,7 @@ private:
     uint32_t m_uKeepAliveMs = 2000;
     uint32_t m_uLossMs = 6000;
     std::map<uint16_t, Handler> m_mapHandlers;
+    std::map<uint16_t, std::function<void()>> m_mapHolds;
     std::map<uint16_t, int> m_mapAnswered;
     std::vector<std::shared_ptr<CConn>> m_vecConns;
 

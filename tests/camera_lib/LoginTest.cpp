@@ -381,6 +381,16 @@ TEST(CameraLogin, WatchedValuesComeWithTheLoginUntilAChangeIsAnnounced)
     EXPECT_EQ(camera.Answered(wire::MSG_GET_SD_FLAGS), 1);
     EXPECT_EQ(camera.Answered(wire::MSG_GET_NETWORK), 1);
 
+    // A write through another login while a login is under way: the values that login's answer
+    // carries may predate the write, so they are asked for.
+    camera.SetHold(wire::MSG_LOGIN_PROOF_WATCH, [&] { EXPECT_GT(SDK_SetCameraName(iOther, &stName), 0); });
+    const int iLate = LoginTo(camera);
+    ASSERT_GT(iLate, 0);
+    const int nNamesBefore = camera.Answered(wire::MSG_GET_CAMERA_NAME);
+    EXPECT_GT(SDK_GetCameraName(iLate, szName), 0);
+    EXPECT_EQ(camera.Answered(wire::MSG_GET_CAMERA_NAME), nNamesBefore + 1);
+    Logout(iLate);
+
     // A push that does not decode is dropped; the login stays.
     std::vector<uint8_t> vecBad;
     wire::EncodeFrame(wire::MakePushHeader(wire::MSG_VALUES_CHANGED), nullptr, 0, vecBad);

@@ -158,6 +158,9 @@ int LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* p
     hs.strPassword = FieldText(pszPassword, wire::kMaxPasswordBytes);
     hs.iChannel = nChannel;
 
+    // A write of this process to the camera while this login is under way makes the values its answer
+    // carries untrustworthy (the write's announcement may come too late for a read right after it).
+    const uint64_t uWritesBefore = lib.Logins().WatchedWrites(strIp, static_cast<uint16_t>(nPort));
     int iResult = socket.Connect(endpoint.data(), static_cast<socklen_t>(endpoint.size()), deadline);
     if (iResult == 0) {
         iResult = _handshake(hs);
@@ -183,7 +186,7 @@ int LoginCamera(const char* pszIp, int nPort, const char* pszUser, const char* p
     std::vector<uint8_t> vecUnread;
     const int iFd = socket.Release(vecUnread);
     const int iLoginId = lib.Logins().NewLoginId();
-    lib.Logins().Add(iLoginId, pConnection);
+    lib.Logins().Add(iLoginId, pConnection, uWritesBefore);
     const bool bActive = pConnection->Activate(iFd, std::move(vecUnread), iLoginId, hs.nonce, uKeepAliveMs, uLossMs,
                                                [](const std::shared_ptr<CConnection>& p) {
                                                    CLibrary::Get().Notifier().Report(p);
