@@ -91,12 +91,13 @@ TEST(MessageTable, EveryCameraCallHasItsMessage)
     EXPECT_EQ(setUsed.size(), nTable) << "a message no call uses, or a call without a message";
 }
 
-// Only the requests that read or steer leave the watched values alone; anything else, even a type
-// this side does not know, may change them.
+// The requests that can change a watched value, and any type this side does not know, say so; reads,
+// steering and the settings of other things (read often) do not.
 TEST(MessageTable, OnlyReadsLeaveTheWatchedValuesAlone)
 {
     for (const uint16_t uType : std::initializer_list<uint16_t>{MSG_GET_CAMERA_NAME, MSG_GET_NETWORK, MSG_GET_SD_FLAGS, MSG_KEEPALIVE,
-                                 MSG_RECORD_DAYS, MSG_LIVE_START, MSG_PLAYBACK_SEEK, MSG_PTZ_CONTROL}) {
+                                 MSG_RECORD_DAYS, MSG_LIVE_START, MSG_PLAYBACK_SEEK, MSG_PTZ_CONTROL,
+                                 MSG_CONFIG_STREAM, MSG_CONFIG_TIME, MSG_ETC_CONTROL}) {
         EXPECT_FALSE(MayChangeWatchedValues(uType)) << MessageName(uType);
     }
     for (const uint16_t uType : std::initializer_list<uint16_t>{MSG_SET_CAMERA_NAME, MSG_SET_NETWORK, MSG_CONFIG_PORT, MSG_SD_SET_RECORD_FLAG,

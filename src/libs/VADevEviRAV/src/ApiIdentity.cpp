@@ -17,13 +17,8 @@ namespace {
 const wire::LoginIdentity* _fixed_identity(int iLoginId, const char* pszCall, std::shared_ptr<CConnection>& pHold,
                                            int& iResult)
 {
-    iResult = SDK_ERR_NO_LOGIN;
-    pHold = FindLogin(iLoginId, pszCall, iResult);
-    if (!pHold) {
-        return nullptr;
-    }
-    iResult = pHold->CallableResult();
-    return iResult == 0 ? pHold->FixedIdentity() : nullptr;
+    pHold = FindCallable(iLoginId, pszCall, iResult);
+    return pHold ? pHold->FixedIdentity() : nullptr;
 }
 
 // An i32 of the fixed identity: from the login answer when it carried one, else asked for.

@@ -36,15 +36,20 @@ std::shared_ptr<CConnection> FindLogin(int iLoginId, const char* pszCall, int& i
     return p;
 }
 
-bool CurrentWatched(int iLoginId, const char* pszCall, uint32_t uWhich, wire::WatchedValues& values, int& iResult)
+std::shared_ptr<CConnection> FindCallable(int iLoginId, const char* pszCall, int& iResult)
 {
-    iResult = SDK_ERR_NO_LOGIN;
     std::shared_ptr<CConnection> pConnection = FindLogin(iLoginId, pszCall, iResult);
     if (!pConnection) {
-        return false;
+        return nullptr;
     }
     iResult = pConnection->CallableResult();
-    return iResult == 0 && pConnection->CopyWatched(uWhich, values);
+    return iResult == 0 ? pConnection : nullptr;
+}
+
+bool CurrentWatched(int iLoginId, const char* pszCall, uint32_t uWhich, wire::WatchedValues& values, int& iResult)
+{
+    const std::shared_ptr<CConnection> pConnection = FindCallable(iLoginId, pszCall, iResult);
+    return pConnection && pConnection->CopyWatched(uWhich, values);
 }
 
 int Exchange(int iLoginId, const char* pszCall, uint16_t uType, const std::vector<uint8_t>& vecPayload,

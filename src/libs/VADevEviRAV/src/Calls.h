@@ -23,6 +23,10 @@ Clock::time_point DeadlineAfter(int nTimeoutMs);
 // The login's connection, or null with iResult = SDK_ERR_NO_LOGIN (0, unknown or logged-out id).
 std::shared_ptr<CConnection> FindLogin(int iLoginId, const char* pszCall, int& iResult);
 
+// The login's connection when calls can be made on it: null with iResult = SDK_ERR_NO_LOGIN (unknown
+// or logged-out id) or what a call fails with (SDK_ERR_CONN_BROKEN, SDK_ERR_NO_LOGIN); else iResult 0.
+std::shared_ptr<CConnection> FindCallable(int iLoginId, const char* pszCall, int& iResult);
+
 // The watched values of the login (uWhich: wire::WATCHED_* bits) when each of them is still as the
 // login answer had it: true with values. False with iResult 0 when they are to be asked for, or with
 // the failure for a login that can not be called.

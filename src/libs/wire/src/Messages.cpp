@@ -116,35 +116,23 @@ const char* MessageName(uint16_t uType)
 
 bool MayChangeWatchedValues(uint16_t uType)
 {
-    if (uType >= MSG_GET_CAMERA_ID && uType <= MSG_GET_IP_INFO) {
-        return false;
-    }
     switch (uType) {
-    case MSG_KEEPALIVE:
-    case MSG_LOGOUT:
-    case MSG_RTMP_GET:
-    case MSG_RTMP_GET_EX:
-    case MSG_SD_RECORD_STATUS:
-    case MSG_SD_CARD_INFO:
-    case MSG_RECORD_DAYS:
-    case MSG_RECORD_HOURS:
-    case MSG_RECORD_MINUTES:
-    case MSG_RECORD_TIME:
-    case MSG_PLAYBACK_START:
-    case MSG_PLAYBACK_PAUSE:
-    case MSG_PLAYBACK_SPEED:
-    case MSG_PLAYBACK_SEEK:
-    case MSG_PLAYBACK_STOP:
-    case MSG_LIVE_START:
-    case MSG_LIVE_STOP:
-    case MSG_FORCE_KEY_FRAME:
-    case MSG_AUDIO_START:
-    case MSG_AUDIO_STOP:
-    case MSG_PTZ_CONTROL:
-    case MSG_PTZ_PRESET:
-        return false;
-    default:
+    case MSG_SET_CAMERA_NAME:
+    case MSG_SET_NETWORK:
+    case MSG_CONFIG_PORT:
+    case MSG_REBOOT:
+    case MSG_FACTORY_RESET:
+    case MSG_SD_SET_RECORD_FLAG:
+    case MSG_SD_CLEAR:
+    case MSG_UPGRADE_START:
+    case MSG_UPGRADE_DATA:
+    case MSG_LAN_NET_SET:
+    case MSG_LAN_WIFI_SET:
         return true;
+    default:
+        // The settings that read or write other things (streams, audio, clock, RTMP, PTZ transport,
+        // tracking, overlays) leave them alone; a type this side does not know may do anything.
+        return FindMessage(uType) == nullptr;
     }
 }
 

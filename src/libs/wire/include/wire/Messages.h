@@ -122,8 +122,11 @@ struct MessageInfo {
 const MessageInfo* FindMessage(uint16_t uType);
 // "LOGIN_HELLO", ... or "UNKNOWN".
 const char* MessageName(uint16_t uType);
-// False for the requests that only read or steer and never change a watched value (the name, the SD
-// flags, the network record; wire/Payloads.h); true for every other request, known or not.
+// True for the requests that can change a watched value (the name, the SD flags, the network record;
+// wire/Payloads.h): their writes, the login port, reboot, factory reset, the SD card's record flag and
+// clearing, the firmware upgrade, the LAN network and Wi-Fi writes, and any type this side does not
+// know. False for every other known request: reads, streams, playback, PTZ, and the settings of other
+// things, which a client reads often (a read of those must not make every login ask again).
 bool MayChangeWatchedValues(uint16_t uType);
 // The whole table, in type order.
 const MessageInfo* MessageTable(size_t* pnCount);
