@@ -84,8 +84,9 @@ bool CLiveStream::_on_video(CMediaItem& item)
     }
     // Skip the picture only when the thread was already behind before it decoded: a frame that merely
     // came in during the decoding (network jitter, a large key frame) is one interval away, and its
-    // predecessor is still worth showing.
-    const bool bSuperseded = nPending > 0 && _pending_video() > 0;
+    // predecessor is still worth showing. (Only this thread takes frames from the queue, so what waited
+    // before the decoding still waits after it.)
+    const bool bSuperseded = nPending > 0;
     const auto tNow = std::chrono::steady_clock::now();
     if (!bSuperseded || tNow - m_tLastPresent >= kPresentGap) {
         if (m_presenter.PresentNewest()) {

@@ -14,9 +14,9 @@
 // the login's sound is open and the speaker plays this login.
 //
 // Newest picture only: a decoded picture is scaled and presented unless newer video frames were
-// already waiting behind it when it started decoding and still are (or when the last present is older
-// than kPresentGap, so a decoder that barely keeps up still shows a moving picture). A thread that falls more than kMaxBacklog frames behind
-// stops decoding until the next key frame.
+// already waiting behind it when it started decoding (or when the last present is older than
+// kPresentGap, so a decoder that barely keeps up still shows a moving picture). A thread that falls
+// more than kMaxBacklog frames behind stops decoding until the next key frame.
 namespace vadev {
 
 class CLiveStream : public CStreamWorker {

@@ -32,6 +32,28 @@ int16_t _from_s32(int32_t i)
     return static_cast<int16_t>(i >> 16);
 }
 
+// Reads one sample of a plane as signed 16 bits; null for a format the decoder does not convert.
+using SampleReader = int16_t (*)(const uint8_t* pPlane, int iIndex);
+SampleReader _sample_reader(AVSampleFormat ePacked)
+{
+    switch (ePacked) {
+    case AV_SAMPLE_FMT_S16:
+        return [](const uint8_t* p, int i) -> int16_t { return reinterpret_cast<const int16_t*>(p)[i]; };
+    case AV_SAMPLE_FMT_S32:
+        return [](const uint8_t* p, int i) { return _from_s32(reinterpret_cast<const int32_t*>(p)[i]); };
+    case AV_SAMPLE_FMT_FLT:
+        return [](const uint8_t* p, int i) { return _from_float(reinterpret_cast<const float*>(p)[i]); };
+    case AV_SAMPLE_FMT_DBL:
+        return [](const uint8_t* p, int i) {
+            return _from_float(static_cast<float>(reinterpret_cast<const double*>(p)[i]));
+        };
+    case AV_SAMPLE_FMT_U8:
+        return [](const uint8_t* p, int i) { return static_cast<int16_t>((p[i] - 128) << 8); };
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 CAudioDecoder::CAudioDecoder()
@@ -118,33 +140,18 @@ bool CAudioDecoder::_to_s16(const AVFrame* pFrame)
         return false;
     }
     const auto eFormat = static_cast<AVSampleFormat>(pFrame->format);
-    const AVSampleFormat ePacked = av_get_packed_sample_fmt(eFormat);
-    switch (ePacked) {
-    case AV_SAMPLE_FMT_S16:
-    case AV_SAMPLE_FMT_S32:
-    case AV_SAMPLE_FMT_FLT:
-    case AV_SAMPLE_FMT_DBL:
-    case AV_SAMPLE_FMT_U8: break;
-    default: return false;
+    const SampleReader pfnRead = _sample_reader(av_get_packed_sample_fmt(eFormat));
+    if (pfnRead == nullptr) {
+        return false;
     }
     m_vecPcm.resize(static_cast<size_t>(nSamples) * static_cast<size_t>(nChannels));
     const bool bPlanar = av_sample_fmt_is_planar(eFormat) != 0;
     for (int s = 0; s < nSamples; ++s) {
         for (int c = 0; c < nChannels; ++c) {
-            const int iPlane = bPlanar ? c : 0;
+            const uint8_t* pPlane = pFrame->extended_data[bPlanar ? c : 0];
             const int iIndex = bPlanar ? s : s * nChannels + c;
-            const uint8_t* pPlane = pFrame->extended_data[iPlane];
-            int16_t iValue = 0;
-            switch (ePacked) {
-            case AV_SAMPLE_FMT_S16: iValue = reinterpret_cast<const int16_t*>(pPlane)[iIndex]; break;
-            case AV_SAMPLE_FMT_S32: iValue = _from_s32(reinterpret_cast<const int32_t*>(pPlane)[iIndex]); break;
-            case AV_SAMPLE_FMT_FLT: iValue = _from_float(reinterpret_cast<const float*>(pPlane)[iIndex]); break;
-            case AV_SAMPLE_FMT_DBL:
-                iValue = _from_float(static_cast<float>(reinterpret_cast<const double*>(pPlane)[iIndex]));
-                break;
-            default: iValue = static_cast<int16_t>((pPlane[iIndex] - 128) << 8); break;  // U8
-            }
-            m_vecPcm[static_cast<size_t>(s) * static_cast<size_t>(nChannels) + static_cast<size_t>(c)] = iValue;
+            m_vecPcm[static_cast<size_t>(s) * static_cast<size_t>(nChannels) + static_cast<size_t>(c)] =
+                pfnRead(pPlane, iIndex);
         }
     }
     return true;
