@@ -61,10 +61,8 @@ int CDialogDeviceManager::LoadCameraList()
 
 int CDialogDeviceManager::_insert_mgr_row(const SMgrRowData& row)
 {
-    // The filter shows rows again from the kept data itself.
-    SMgrRowData& kept = m_mapRowData[row.m_iAppCamId];
-    if (&kept != &row)
-        kept = row;
+    // The filter builds its rows from this kept copy.
+    m_mapRowData[row.m_iAppCamId] = row;
     // Appended rows take their number at once, so renumbering leaves them alone.
     const int iRow = m_listMgr.GetItemCount();
     return m_listMgr.InsertItems(iRow, {MgrListItem(row, iRow)});
@@ -72,14 +70,15 @@ int CDialogDeviceManager::_insert_mgr_row(const SMgrRowData& row)
 
 int CDialogDeviceManager::_mgr_row_of(int iAppCamId)
 {
-    const auto itSeen = m_mapMgrRow.find(iAppCamId);
-    if (itSeen != m_mapMgrRow.end() && itSeen->second < m_listMgr.GetItemCount() &&
-        static_cast<int>(m_listMgr.GetItemData(itSeen->second)) == iAppCamId)
-        return itSeen->second;
-    m_mapMgrRow.clear();
-    const int iCount = m_listMgr.GetItemCount();
-    for (int i = 0; i < iCount; ++i)
-        m_mapMgrRow[static_cast<int>(m_listMgr.GetItemData(i))] = i;
+    // Rebuilt only when the rows changed, so a camera without a row (deleted, or hidden by the
+    // filter) costs a lookup, not a pass over the list.
+    if (m_uMgrRowGeneration != m_listMgr.RowsGeneration()) {
+        m_mapMgrRow.clear();
+        const int iCount = m_listMgr.GetItemCount();
+        for (int i = 0; i < iCount; ++i)
+            m_mapMgrRow[static_cast<int>(m_listMgr.GetItemData(i))] = i;
+        m_uMgrRowGeneration = m_listMgr.RowsGeneration();
+    }
     const auto it = m_mapMgrRow.find(iAppCamId);
     return it == m_mapMgrRow.end() ? -1 : it->second;
 }

@@ -201,7 +201,8 @@ private:
     std::atomic<CDeviceMonitor*> m_pMonitorForCallbacks{nullptr};
     std::shared_ptr<int> m_pAlive;   // posted work runs only while the page lives
     std::map<int, SMgrRowData> m_mapRowData;   // app camera id → row data (user-interface thread)
-    std::unordered_map<int, int> m_mapMgrRow;   // app camera id → managed list row, as last seen
+    std::unordered_map<int, int> m_mapMgrRow;   // app camera id → managed list row
+    uint64_t m_uMgrRowGeneration = ~uint64_t{0};  // the list's RowsGeneration the map was built at
 
     CSkinListCtrl m_listMgr;
     CSkinListCtrl m_listFind;

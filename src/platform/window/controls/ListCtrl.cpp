@@ -482,13 +482,13 @@ bool CListCtrl::SetColumnText(int iCol, const QString& strHeading)
 namespace {
 
 // A row made apart from any view, so that filling it sends no signal.
-QTreeWidgetItem* _make_item(const QString& strText0)
+QTreeWidgetItem* _make_item(const QString& strText0, qulonglong uData = 0, qulonglong uData2 = 0)
 {
     auto* pItem = new QTreeWidgetItem();
     pItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     pItem->setText(0, strText0);
-    pItem->setData(0, kData1Role, QVariant::fromValue<qulonglong>(0));
-    pItem->setData(0, kData2Role, QVariant::fromValue<qulonglong>(0));
+    pItem->setData(0, kData1Role, QVariant::fromValue<qulonglong>(uData));
+    pItem->setData(0, kData2Role, QVariant::fromValue<qulonglong>(uData2));
     return pItem;
 }
 
@@ -502,6 +502,7 @@ int CListCtrl::InsertItem(int iItem, const QString& strText)
         return -1;
     iItem = std::clamp(iItem, 0, pTree->topLevelItemCount());
     pTree->insertTopLevelItem(iItem, _make_item(strText));
+    ++m_uRowsGeneration;
     return iItem;
 }
 
@@ -510,6 +511,7 @@ bool CListCtrl::DeleteItem(int iItem)
     if (!_valid_item(iItem))
         return false;
     delete _tree()->takeTopLevelItem(iItem);
+    ++m_uRowsGeneration;
     return true;
 }
 
@@ -519,6 +521,7 @@ void CListCtrl::DeleteAllItems()
     if (!pTree || !IsUiThread())
         return;
     pTree->clear();
+    ++m_uRowsGeneration;
 }
 
 
@@ -532,15 +535,15 @@ int CListCtrl::InsertItems(int iItem, const std::vector<SListItem>& vecRows)
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(vecRows.size()));
     for (const SListItem& row : vecRows) {
-        QTreeWidgetItem* pItem = _make_item(row.m_vecTexts.empty() ? QString() : row.m_vecTexts[0]);
+        QTreeWidgetItem* pItem =
+            _make_item(row.m_vecTexts.empty() ? QString() : row.m_vecTexts[0], row.m_uData, row.m_uData2);
         const int iTexts = std::min(int(row.m_vecTexts.size()), iColumns);
         for (int c = 1; c < iTexts; ++c)
             pItem->setText(c, row.m_vecTexts[size_t(c)]);
-        pItem->setData(0, kData1Role, QVariant::fromValue<qulonglong>(row.m_uData));
-        pItem->setData(0, kData2Role, QVariant::fromValue<qulonglong>(row.m_uData2));
         items.append(pItem);
     }
     pTree->insertTopLevelItems(iItem, items);
+    ++m_uRowsGeneration;
     return iItem;
 }
 
@@ -560,42 +563,14 @@ int CListCtrl::DeleteItems(const std::vector<int>& vecItems)
     }
     if (iGone == 0)
         return 0;
-    const std::vector<int> vecSelected = GetSelectedItems();
-    bool bSelectedGone = false;
-    std::vector<bool> vecKeepSelected;
-    vecKeepSelected.reserve(size_t(iCount - iGone));
-    {
-        std::vector<bool> vecWasSelected(size_t(iCount), false);
-        for (int i : vecSelected)
-            vecWasSelected[size_t(i)] = true;
-        for (int i = 0; i < iCount; ++i) {
-            if (vecGone[size_t(i)])
-                bSelectedGone = bSelectedGone || vecWasSelected[size_t(i)];
-            else
-                vecKeepSelected.push_back(vecWasSelected[size_t(i)]);
-        }
+    std::vector<int> vecKeep;
+    vecKeep.reserve(size_t(iCount - iGone));
+    for (int i = 0; i < iCount; ++i) {
+        if (!vecGone[size_t(i)])
+            vecKeep.push_back(i);
     }
     // Every row out in one step, the kept ones back in one step.
-    m_bSuppressNotify = true;
-    QTreeWidgetItem* pCurrent = pTree->currentItem();
-    const QList<QTreeWidgetItem*> all = pTree->invisibleRootItem()->takeChildren();
-    QList<QTreeWidgetItem*> kept;
-    kept.reserve(iCount - iGone);
-    for (int i = 0; i < int(all.size()); ++i) {
-        QTreeWidgetItem* pItem = all[i];
-        if (i < iCount && vecGone[size_t(i)]) {
-            if (pItem == pCurrent)
-                pCurrent = nullptr;
-            delete pItem;
-        } else {
-            kept.append(pItem);
-        }
-    }
-    pTree->addTopLevelItems(kept);
-    _select_rows(vecKeepSelected);
-    if (pCurrent)
-        pTree->setCurrentItem(pCurrent, 0, QItemSelectionModel::NoUpdate);
-    m_bSuppressNotify = false;
+    const bool bSelectedGone = _rearrange_rows(vecKeep);
     if (bSelectedGone)
         _notify(LVN_ITEMCHANGED, -1, -1);
     return iGone;
@@ -674,6 +649,7 @@ bool CListCtrl::SetItemData(int iItem, std::uintptr_t uData)
     if (!_valid_item(iItem))
         return false;
     _tree()->topLevelItem(iItem)->setData(0, kData1Role, QVariant::fromValue<qulonglong>(uData));
+    ++m_uRowsGeneration;
     return true;
 }
 
@@ -810,25 +786,44 @@ void CListCtrl::SortItems(const std::function<int(int iItemA, int iItemB)>& fnCo
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return fnCompare(a, b) < 0; });
 
     // Take every row out (keeping each one's selection) and put them back in the new order.
-    m_bSuppressNotify = true;
-    std::vector<bool> vecWasSelected(static_cast<size_t>(iCount), false);
+    _rearrange_rows(order);
+}
+
+bool CListCtrl::_rearrange_rows(const std::vector<int>& vecKeep)
+{
+    CListWidget* pTree = _tree();
+    const int iCount = pTree->topLevelItemCount();
+    std::vector<bool> vecWasSelected(size_t(iCount), false);
     for (int i : GetSelectedItems())
         vecWasSelected[size_t(i)] = true;
+    m_bSuppressNotify = true;
     QTreeWidgetItem* pCurrent = pTree->currentItem();
-    const QList<QTreeWidgetItem*> items = pTree->invisibleRootItem()->takeChildren();
-    QList<QTreeWidgetItem*> sorted;
-    sorted.reserve(iCount);
+    QList<QTreeWidgetItem*> all = pTree->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> kept;
+    kept.reserve(qsizetype(vecKeep.size()));
     std::vector<bool> vecSelected;
-    vecSelected.reserve(size_t(iCount));
-    for (int i : order) {
-        sorted.append(items[i]);
+    vecSelected.reserve(vecKeep.size());
+    for (int i : vecKeep) {
+        kept.append(all[i]);
+        all[i] = nullptr;
         vecSelected.push_back(vecWasSelected[size_t(i)]);
     }
-    pTree->addTopLevelItems(sorted);
+    bool bSelectedGone = false;
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (all[i] == nullptr)
+            continue;
+        bSelectedGone = bSelectedGone || vecWasSelected[size_t(i)];
+        if (all[i] == pCurrent)
+            pCurrent = nullptr;
+        delete all[i];
+    }
+    pTree->addTopLevelItems(kept);
+    ++m_uRowsGeneration;
     _select_rows(vecSelected);
     if (pCurrent)
         pTree->setCurrentItem(pCurrent, 0, QItemSelectionModel::NoUpdate);
     m_bSuppressNotify = false;
+    return bSelectedGone;
 }
 
 void CListCtrl::SortItemsByText(int iSubItem, bool bAscending)

@@ -124,6 +124,9 @@ public:
     std::uintptr_t GetItemData(int iItem) const;
     bool SetItemData2(int iItem, std::uintptr_t uData);
     std::uintptr_t GetItemData2(int iItem) const;
+    // Counts every change of the rows' order or their first values (insert, delete, reorder,
+    // SetItemData): a cache of row numbers by first value is current while this stays the same.
+    uint64_t RowsGeneration() const { return m_uRowsGeneration; }
     // First row whose (first) value is uData, -1 when none.
     int FindItemByData(std::uintptr_t uData) const;
     // Colours of one cell, or of every cell of the row with iSubItem -1.
@@ -161,6 +164,10 @@ private:
     bool _valid_item(int iItem) const;
     CListWidget* _tree() const;
     void _select_rows(const std::vector<bool>& vecSelected);
+    // Puts the rows vecKeep names (old row numbers, each at most once) back in that order in one
+    // step and deletes every other row; each kept row keeps its selection, the current row stays
+    // current when kept. No notifications. True when a selected row was deleted.
+    bool _rearrange_rows(const std::vector<int>& vecKeep);
 
     unsigned m_dwExStyle = LVS_EX_FULLROWSELECT;
     bool m_bMultiSelect = false;
@@ -175,4 +182,5 @@ private:
     QImage m_imgHeaderBack;
     QImage m_imgHeaderSplit;
     bool m_bSuppressNotify = false;
+    uint64_t m_uRowsGeneration = 0;
 };
