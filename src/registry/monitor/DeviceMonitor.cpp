@@ -253,10 +253,14 @@ void CDeviceMonitor::GetConnectStatus_run()
         if (!IsLoaded())
             continue;
         TakeNewResults();
-        // In slices, so that typing or painting gets its turn between them with a long list.
-        bool bMore = true;
-        while (bMore && m_pExit->load() == 0)
-            _run_on_ui_and_wait([this, &bMore] { bMore = ShowGettedConnectResult(kResultSlice); });
+        // In slices, so that typing or painting gets its turn between them with a long list. Nothing
+        // of this frame goes to the user-interface thread: a wait cut short by closing returns while
+        // the slice may still run there.
+        while (_run_on_ui_and_wait([this] { ShowGettedConnectResult(kResultSlice); })) {
+            CAutoLock lock(m_cs_connect_result);
+            if (m_vecShownResults.empty())
+                break;
+        }
         if (m_pExit->load())
             break;
         {
