@@ -9,16 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "registry/model/CameraInfo.h"
+
 // 0 valid (strText holds the dotted quad); 1 empty; 2 digits and dots but not a dotted quad;
 // 3 a name that could not be resolved to IPv4; 4 a resolved address that does not fit 15 bytes.
 int CheckAddressText(std::string& strText);
 
 bool IsDottedQuad(const std::string& strText);
 
-// The port rule of the add forms and the CSV import: the text (already trimmed) made only of
-// digits 0-9 with a value up to 65535 gives that value (0 included); anything else, also an empty
-// text, gives -1. Leading zeros are allowed.
-int ParsePortDigits(std::string_view text);
+// The port rule of the add forms and the CSV import: ParsePortDigits (registry/model/CameraInfo.h).
 
 // Resolves a host name to a dotted quad; false when it cannot. Tests put their own in place (null
 // restores the system resolver); the previous one is returned.

@@ -49,12 +49,11 @@ bool IsLoopbackIp(const std::string& strIp, uint32_t* pHost)
 // A port: digits only, 1..65535.
 bool ParsePort(const std::string& strPort, int& iPort)
 {
-    char* pEnd = nullptr;
-    const long lPort = std::strtol(strPort.c_str(), &pEnd, 10);
-    if (strPort.empty() || *pEnd != '\0' || lPort <= 0 || lPort > 65535) {
+    const int iValue = ParsePortDigits(strPort);
+    if (iValue <= 0) {
         return false;
     }
-    iPort = static_cast<int>(lPort);
+    iPort = iValue;
     return true;
 }
 
@@ -107,6 +106,11 @@ int main(int argc, char** argv)
         const int iCount = std::atoi(argv[4]);
         if (iCount <= 0 || iCount > 100000) {
             return Usage();
+        }
+        // The last address must stay on loopback too (127.255.255.255 is as far as it goes).
+        if (uint64_t{uFirst} + static_cast<uint64_t>(iCount) - 1 > 0x7FFFFFFFu) {
+            std::fprintf(stderr, "vantrel-camlist: %d addresses from %s leave the loopback network\n", iCount, argv[3]);
+            return 1;
         }
         SEntry base;
         if (argc > 5 && !ParsePort(argv[5], base.iPort)) {

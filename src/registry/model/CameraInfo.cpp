@@ -74,3 +74,18 @@ CameraInfo CopyCameraInfo(const CameraInfo& camera)
     std::memcpy(&copy, &camera, sizeof(copy));
     return copy;
 }
+
+int ParsePortDigits(std::string_view text)
+{
+    if (text.empty())
+        return -1;
+    int iValue = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        iValue = iValue * 10 + (c - '0');
+        if (iValue > 65535)
+            return -1;
+    }
+    return iValue;
+}

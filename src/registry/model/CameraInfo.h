@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 struct CameraInfo {
     uint32_t dwDeviceLink;          // 0: never holds a pointer; ignored when read (link: Device)
@@ -58,6 +59,11 @@ static_assert(offsetof(CameraInfo, abyReserved462) == 462);
 
 constexpr int kCameraInfoSize = 464;
 constexpr uint16_t kDefaultCameraPort = 3478;
+
+// The port rule of the add forms, the CSV import and the camera list tool: the text (already
+// trimmed) made only of digits 0-9 with a value up to 65535 gives that value (0 included); anything
+// else, also an empty text, gives -1. Leading zeros are allowed.
+int ParsePortDigits(std::string_view text);
 constexpr int kNameEncodingUtf8 = 2;
 // The serial number a login reads covers the 20-byte field and the 12 bytes after it.
 constexpr size_t kLoginSerialBytes = 32;
