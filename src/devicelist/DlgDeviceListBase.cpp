@@ -1,6 +1,7 @@
 #include "devicelist/DlgDeviceListBase.h"
 
 #include "registry/model/CameraInfo.h"
+#include "registry/model/RecordText.h"
 
 #include "ZOVezovAza.h"
 
@@ -19,12 +20,6 @@ std::uintptr_t _value(int v)
 int _int(std::uintptr_t u)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(u));
-}
-
-QString _text(const char* pField, size_t nField)
-{
-    const std::string str = CameraText(pField, nField);
-    return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
 }
 
 }  // namespace
@@ -70,17 +65,16 @@ int CDlgDeviceListBase::FindAppCamRow(const CListCtrl& list, int lAppCamID)
 
 void CDlgDeviceListBase::RenumberRows(CListCtrl& list, int iFirst)
 {
-    for (int i = std::max(iFirst, 0); i < list.GetItemCount(); ++i)
-        list.SetItemText(i, kColNumber, QString::number(i + 1));
+    list.SetColumnTexts(kColNumber, std::max(iFirst, 0), [](int i) { return QString::number(i + 1); });
 }
 
 QString CDlgDeviceListBase::CameraLabel(const CameraInfo& camera, bool bShowAddress)
 {
     const CameraInfo copy = CopyCameraInfo(camera);
-    const QString strName = _text(copy.szName, sizeof(copy.szName));
+    const QString strName = RecordText(copy.szName);
     if (!bShowAddress)
         return strName;
-    return _text(copy.szIp, sizeof(copy.szIp)) + QLatin1Char(' ') + strName;
+    return RecordText(copy.szIp) + QLatin1Char(' ') + strName;
 }
 
 int CDlgDeviceListBase::InsertCam(CListCtrl& list, const CameraInfo* pCamera, int lAppCamID, bool bShowAddress)

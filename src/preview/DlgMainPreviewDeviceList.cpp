@@ -179,16 +179,11 @@ void CDlgMainPreviewDeviceList::_on_camera_delete(CameraInfo* pCamera)
     if (!pCamera)
         return;
     // Streams first, while the row is still there and the Device still lives.
-    for (int iStream = 1; iStream <= 6; ++iStream)
+    for (int iStream = STREAM_1; iStream <= STREAM_4; ++iStream)
         stop_stream(pCamera, iStream);
     const int iAppCamId = CopyCameraInfo(*pCamera).lAppCamID;
-    int iKey = 0;
-    for (const auto& [iId, pRecord] : m_mapCameras) {
-        if (pRecord && CopyCameraInfo(*pRecord).lAppCamID == iAppCamId) {
-            iKey = iId;
-            break;
-        }
-    }
+    // The map is keyed by the app camera id.
+    const int iKey = m_mapCameras.count(iAppCamId) != 0 ? iAppCamId : 0;
     DeleteCamRow(m_list, pCamera);
     PrintLog(3, "CDlgMainPreviewDeviceList::NotifySink del %d\n", iAppCamId);
     delCameraInMapByListIndex(iKey);

@@ -1,11 +1,5 @@
 #include "registry/DeviceManagerRows.h"
 
-QString RecordText(const char* pField, size_t nField)
-{
-    const std::string str = CameraText(pField, nField);
-    return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
-}
-
 void FillRowTexts(SMgrRowData& row, const CameraInfo& camera)
 {
     row.m_iAppCamId = camera.lAppCamID;
@@ -15,11 +9,6 @@ void FillRowTexts(SMgrRowData& row, const CameraInfo& camera)
     row.m_strSerial = RecordText(camera.szSerial);
     row.m_strModel = RecordText(camera.szModel);
     row.m_strVersion = RecordText(camera.szVersion);
-}
-
-bool MgrRowMatches(const SMgrRowData& row, const QString& strFilter)
-{
-    return MgrRowMatchesTrimmed(row, strFilter.trimmed());
 }
 
 bool MgrRowMatchesTrimmed(const SMgrRowData& row, const QString& strText)

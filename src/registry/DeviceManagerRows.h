@@ -4,6 +4,7 @@
 
 #include "platform/window/controls/ListCtrl.h"
 #include "registry/model/CameraInfo.h"
+#include "registry/model/RecordText.h"
 
 #include <QString>
 
@@ -31,23 +32,13 @@ enum EMgrColumn : int {
     MGR_COL_COUNT = 7,
 };
 
-// Text of a record field for display: the bytes up to the first NUL (never past the field), read
-// as UTF-8 (the system code page here).
-QString RecordText(const char* pField, size_t nField);
-template <size_t N>
-QString RecordText(const char (&field)[N])
-{
-    return RecordText(field, N);
-}
 
 // Fills the row texts name, IP, serial number, model and version from a record.
 void FillRowTexts(SMgrRowData& row, const CameraInfo& camera);
 
-// The managed list's filter: the text trimmed at both ends; a camera matches when it occurs,
-// without regard to case, in its name, IP address, serial number, model or version. An empty text
-// matches every camera.
-bool MgrRowMatches(const SMgrRowData& row, const QString& strFilter);
-// The same for a text already trimmed, so a pass over many rows trims it once.
+// The managed list's filter, given the text already trimmed at both ends (so a pass over many rows
+// trims it once): a camera matches when the text occurs, without regard to case, in its name, IP
+// address, serial number, model or version. An empty text matches every camera.
 bool MgrRowMatchesTrimmed(const SMgrRowData& row, const QString& strText);
 
 // The row number text of column 0 ("%03d", 1-based).
