@@ -6,12 +6,11 @@
 
 #include "app/KestroDlg.h"
 #include "camera/ICameraLib.h"
+#include "platform/window/MessageQueue.h"
 #include "registry/DialogDeviceManager.h"
 
-#include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -53,20 +52,7 @@ void _bare_logins(const SConnectOptions& opt, SConnectResult& result)
 // Runs the event loop until fnDone or the time-out; false at the time-out.
 bool _run_until(const std::function<bool()>& fnDone, int iTimeoutMs)
 {
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(10);
-    bool bDone = false;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (fnDone()) {
-            bDone = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(iTimeoutMs, &loop, &QEventLoop::quit);
-    check.start();
-    loop.exec();
-    return bDone;
+    return WaitPumping(fnDone, 10, iTimeoutMs);
 }
 
 int _row_of_ip(CDialogDeviceManager& page, const std::string& strIp)

@@ -2,6 +2,7 @@
 
 #include "LoopProbe.h"
 
+#include "platform/window/MessageQueue.h"
 #include "registry/DialogDeviceManager.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,11 +21,10 @@ namespace devbench {
 
 namespace {
 
+// Lets the event loop run for iMs.
 void _pump(int iMs)
 {
-    QEventLoop loop;
-    QTimer::singleShot(iMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    WaitPumping([] { return false; }, iMs, iMs);
 }
 
 // One keystroke into the edit, timed until the list's visible part has been painted.
@@ -130,14 +129,7 @@ int RunFilter(const SBenchPaths& paths, const SFilterOptions& opt, SFilterResult
         return 1;
     }
     CDialogDeviceManager& page = *client.Page();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (page.IsLoaded())
-            loop.quit();
-    });
-    check.start(10);
-    loop.exec();
+    WaitPumping([&] { return page.IsLoaded(); }, 10);
     // The first monitor rounds have gone by: statuses are shown, the monitor keeps trying.
     _pump(6000);
     result.m_nRowsSeen = page.GetManagedList().GetItemCount();

@@ -6,21 +6,6 @@
 
 namespace devbench {
 
-int64_t NowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double Percentile(std::vector<double> vec, double dP)
-{
-    if (vec.empty())
-        return 0;
-    std::sort(vec.begin(), vec.end());
-    const double dIndex = std::clamp(dP, 0.0, 1.0) * static_cast<double>(vec.size() - 1);
-    return vec[static_cast<size_t>(std::lround(dIndex))];
-}
-
 CLoopProbe::CLoopProbe(int iIntervalMs) : m_iIntervalMs(iIntervalMs)
 {
     m_timer.setTimerType(Qt::PreciseTimer);

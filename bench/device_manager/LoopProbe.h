@@ -2,6 +2,8 @@
 // How late the user-interface thread's event loop comes round: a precise timer fires every few
 // milliseconds on the thread that creates the probe, and each firing records how much longer than
 // the interval the gap since the one before was. The longest of those is the longest stall.
+#include "BenchClock.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -30,9 +32,8 @@ private:
     std::vector<double> m_vecLateMs;
 };
 
-// Monotonic nanoseconds.
-int64_t NowNs();
-// The value at fraction dP (0..1) of the sorted values; 0 for none.
-double Percentile(std::vector<double> vec, double dP);
+// The benchmarks' clock and percentile (bench/support).
+using bench::NowNs;
+using bench::Percentile;
 
 }  // namespace devbench

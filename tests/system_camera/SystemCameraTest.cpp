@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PollUntil.h"
 #include "SimProcess.h"
 #include "wire/RecordCodec.h"
 #include "VADevEviRAV.h"
@@ -64,14 +65,7 @@ size_t _reports(int iLogin)
 
 bool _wait_for(const std::function<bool()>& pred, int iMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return PollUntil(pred, iMs, 20);
 }
 
 class CSimCameras : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Session commands end to end: CameraSession over the camera library against one virtual camera —
 // stream settings, clock and time zone, name, PTZ presets, SD card, and the recording index on the
 // command session.
+#include "PollUntil.h"
 #include "SimProcess.h"
 
 #include "camera/ICameraLib.h"
@@ -27,13 +28,7 @@ constexpr int kPort = 3478;
 
 bool _wait_for(const std::function<bool()>& pred, int iMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return PollUntil(pred, iMs, 20);
 }
 
 class SystemCommands : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "PollUntil.h"
 #include "ZAZeruZUR.h"
 #include "ZOVezovAza.h"
 
@@ -115,14 +116,7 @@ int64_t NowNs()
 
 bool WaitUntil(const std::function<bool()>& pred, int iMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return PollUntil(pred, iMs, 5);
 }
 
 void SleepMs(int iMs)
